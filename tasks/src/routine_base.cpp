@@ -1,0 +1,246 @@
+#include "tasks/routine_base.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "tasks/ctask.h"
+
+namespace Veltra::Tasks {
+namespace {
+
+// [SECTION] Continuation trampoline.
+//
+// A finishing task calls its waiter's Step() as the very last thing it does. Called directly, a
+// chain of N waiters finishing one after another would nest N Step() calls on the machine stack
+// (g++ does not turn that into a tail call below -O2 or under the sanitizers). Instead, a Step()
+// that was itself started by the trampoline hands its continuation back through the tail slot,
+// and the loop in RunContinuations() calls it. The loop runs inside the outermost Step() of the
+// chain, before that call returns, so effects keep the order of direct calls.
+Action* g_tailSlot = nullptr;
+
+Action* TakeTailSlot() { return std::exchange(g_tailSlot, nullptr); }
+
+void RunContinuations(Action next) {
+  while (next) {
+    Action following;
+    g_tailSlot = next.EndsInStep() ? &following : nullptr;
+    next();
+    g_tailSlot = nullptr;
+    next = following;
+  }
+}
+
+void ContinueWith(Action next, Action* tail) {
+  if (!next) return;
+  if (tail != nullptr) {
+    *tail = next;
+    return;
+  }
+  RunContinuations(next);
+}
+
+uint32_t g_nextPoolSlot = 1;
+
+}  // namespace
+
+namespace Internal {
+
+uint32_t NewPoolSlot() { return g_nextPoolSlot++; }
+
+std::string FormatPoolReport(int32_t liveCount, std::size_t pooledCount) {
+  return std::to_string(liveCount) + "/" + std::to_string(pooledCount);
+}
+
+void ThrowIfStale(const RoutineBase* routine, uint64_t useId) {
+  if (routine == nullptr) throw RoutineException("An empty CTask cannot be awaited");
+  if (routine->UseId() != useId)
+    throw RoutineException("The task behind this CTask went back to its pool and may be another task now");
+}
+
+}  // namespace Internal
+
+void RoutineBase::IStateMachineRef::Release() { stateMachinePool.Release(this); }
+
+// [SECTION] Life cycle.
+
+void RoutineBase::Setup(bool yield, RoutineBase* newParent) {
+  id = nextId++;
+  useId = id;
+  SetParent(newParent);
+  state = yield ? State::Running : State::NotStarted;
+}
+
+void RoutineBase::SetParent(RoutineBase* newParent) {
+  if (newParent == parent) return;
+  if (parent != nullptr) {
+    // The child being moved is usually the newest one: search from the back.
+    auto& siblings = parent->children;
+    auto found = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (found != siblings.rend()) siblings.erase(std::next(found).base());
+  }
+  parent = newParent;
+  if (newParent != nullptr) {
+    manager = newParent->manager;
+    newParent->children.push_back(this);
+  } else {
+    manager = nullptr;
+  }
+}
+
+void RoutineBase::Start() {
+  if (manager == nullptr) throw RoutineException("Routine is not associated with a manager!");
+  if (state == State::NotStarted) Step();
+}
+
+void RoutineBase::Step() {
+  Action* const tail = TakeTailSlot();
+  if (id == 0) return;
+  if (state == State::NotStarted) state = State::Running;
+
+  if (stateMachine == nullptr) {  // a leaf, completed from outside
+    ReleaseChildren();
+    state = State::Finished;
+    Finish(tail);
+    return;
+  }
+
+  // Whatever the body started and no longer waits for is cancelled before it goes on.
+  for (std::size_t i = 0; i < children.size(); ++i) children[i]->Stop(nullptr);
+
+  const uint64_t steppedId = id;
+  {
+    steppingStack.push_back(this);
+    struct PopOnExit {
+      ~PopOnExit() { steppingStack.pop_back(); }
+    } popOnExit;
+    stateMachine->MoveNext();
+  }
+  if (id != steppedId) return;  // stopped or released during the body step
+
+  SweepChildren();
+  if (state == State::Finished) Finish(tail);
+}
+
+void RoutineBase::Finish(Action* tail) {
+  const Action next = onFinish;
+  Stop(nullptr);
+  ContinueWith(next, tail);
+}
+
+void RoutineBase::SweepChildren() {
+  // Dead children go back to their pools; live ones keep their order. The size is read on every
+  // round because a released body's destructors may create tasks.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    RoutineBase* child = children[i];
+    if (child->id == 0)
+      Release(child);
+    else
+      children[kept++] = child;
+  }
+  children.resize(kept);
+}
+
+void RoutineBase::Stop(std::exception_ptr exception) {
+  id = 0;
+  ReleaseChildren();
+  onFinish = Action();
+  if (onStop) {
+    StopHandler handler = std::move(onStop);
+    onStop = nullptr;
+    handler(exception);
+  }
+}
+
+void RoutineBase::ReleaseChildren() {
+  for (std::size_t i = 0; i < children.size(); ++i) Release(children[i]);
+  children.clear();
+}
+
+void RoutineBase::Reset() {
+  Stop(nullptr);
+  state = State::NotStarted;
+  if (stateMachine != nullptr) {
+    stateMachine->Release();
+    stateMachine = nullptr;
+  }
+  manager = nullptr;
+  parent = nullptr;
+  useId = 0;
+}
+
+void RoutineBase::OnException(std::exception_ptr exception) {
+  RoutineBase* root = this;
+  while (root->parent != nullptr) root = root->parent;
+  root->Stop(exception);
+}
+
+// [SECTION] Pools.
+
+void RoutineBase::Release(RoutineBase* routine) {
+  routine->Reset();
+  pool.Release(routine);
+}
+
+void RoutineBase::ClearPools() {
+  stateMachinePool.Clear();
+  pool.Clear();
+  resumerPool.Clear();
+}
+
+void RoutineBase::Report() {
+  Engine::Log::Info("stateMachinePool = " + stateMachinePool.Report());
+  Engine::Log::Info("pool = " + pool.Report());
+  Engine::Log::Info("resumerPool = " + resumerPool.Report());
+}
+
+// [SECTION] Coroutine bodies.
+
+namespace Internal {
+
+void CoroutineRef::MoveNext() {
+  m_running = true;
+  m_body.resume();
+  m_running = false;
+  if (m_releasePending) {
+    m_releasePending = false;
+    DestroyBody();
+    IStateMachineRef::Release();
+  }
+}
+
+void CoroutineRef::Release() {
+  if (m_running) {  // its own body stopped the tree: the frame is still on the stack
+    m_releasePending = true;
+    return;
+  }
+  DestroyBody();
+  IStateMachineRef::Release();
+}
+
+void CoroutineRef::DestroyBody() {
+  if (m_body) std::exchange(m_body, nullptr).destroy();
+}
+
+void PromiseBase::Bind(RoutineBase* task, std::coroutine_handle<> body) {
+  auto* holder = RoutineBase::StateMachinePool().Get<CoroutineRef>();
+  holder->Bind(body);
+  task->Start(holder);
+  m_task = task;
+  m_taskId = task->Id();
+}
+
+void PromiseBase::AwaitOnCompleted(RoutineBase& awaited) const {
+  if (!Alive()) return;
+  if (awaited.IsDead() && !awaited.IsCompleted()) {
+    m_task->SetException(std::make_exception_ptr(
+        RoutineException("Awaited a task that was stopped before it finished; it can never complete")));
+    return;
+  }
+  m_task->AwaitOnCompleted(awaited);
+}
+
+}  // namespace Internal
+}  // namespace Veltra::Tasks
