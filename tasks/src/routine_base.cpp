@@ -53,10 +53,9 @@ std::string FormatPoolReport(int32_t liveCount, std::size_t pooledCount) {
   return std::to_string(liveCount) + "/" + std::to_string(pooledCount);
 }
 
-void ThrowIfStale(const RoutineBase* routine, uint64_t useId) {
+void ThrowStale(const RoutineBase* routine) {
   if (routine == nullptr) throw RoutineException("An empty CTask cannot be awaited");
-  if (routine->UseId() != useId)
-    throw RoutineException("The task behind this CTask went back to its pool and may be another task now");
+  throw RoutineException("The task behind this CTask went back to its pool and may be another task now");
 }
 
 }  // namespace Internal
@@ -65,28 +64,11 @@ void RoutineBase::IStateMachineRef::Release() { stateMachinePool.Release(this); 
 
 // [SECTION] Life cycle.
 
-void RoutineBase::Setup(bool yield, RoutineBase* newParent) {
-  id = nextId++;
-  useId = id;
-  SetParent(newParent);
-  state = yield ? State::Running : State::NotStarted;
-}
-
-void RoutineBase::SetParent(RoutineBase* newParent) {
-  if (newParent == parent) return;
-  if (parent != nullptr) {
-    // The child being moved is usually the newest one: search from the back.
-    auto& siblings = parent->children;
-    auto found = std::find(siblings.rbegin(), siblings.rend(), this);
-    if (found != siblings.rend()) siblings.erase(std::next(found).base());
-  }
-  parent = newParent;
-  if (newParent != nullptr) {
-    manager = newParent->manager;
-    newParent->children.push_back(this);
-  } else {
-    manager = nullptr;
-  }
+void RoutineBase::LeaveParent() {
+  // The child being moved is usually the newest one: search from the back.
+  auto& siblings = parent->children;
+  auto found = std::find(siblings.rbegin(), siblings.rend(), this);
+  if (found != siblings.rend()) siblings.erase(std::next(found).base());
 }
 
 void RoutineBase::Start() {
@@ -106,8 +88,10 @@ void RoutineBase::Step() {
     return;
   }
 
-  // Whatever the body started and no longer waits for is cancelled before it goes on.
-  for (std::size_t i = 0; i < children.size(); ++i) children[i]->Stop(nullptr);
+  // Whatever the body started and no longer waits for is cancelled before it goes on. Dead
+  // children (the wait that just ended among them) need nothing: their sweep resets them.
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i]->id != 0) children[i]->Stop();
 
   const uint64_t steppedId = id;
   {
@@ -125,7 +109,7 @@ void RoutineBase::Step() {
 
 void RoutineBase::Finish(Action* tail) {
   const Action next = onFinish;
-  Stop(nullptr);
+  Stop();
   ContinueWith(next, tail);
 }
 
@@ -143,15 +127,10 @@ void RoutineBase::SweepChildren() {
   children.resize(kept);
 }
 
-void RoutineBase::Stop(std::exception_ptr exception) {
-  id = 0;
-  ReleaseChildren();
-  onFinish = Action();
-  if (onStop) {
-    StopHandler handler = std::move(onStop);
-    onStop = nullptr;
-    handler(exception);
-  }
+void RoutineBase::CallStopHandler(const std::exception_ptr& exception) {
+  StopHandler handler = std::move(onStop);
+  onStop = nullptr;
+  handler(exception);
 }
 
 void RoutineBase::ReleaseChildren() {
@@ -160,7 +139,7 @@ void RoutineBase::ReleaseChildren() {
 }
 
 void RoutineBase::Reset() {
-  Stop(nullptr);
+  Stop();
   state = State::NotStarted;
   if (stateMachine != nullptr) {
     stateMachine->Release();
@@ -178,11 +157,6 @@ void RoutineBase::OnException(std::exception_ptr exception) {
 }
 
 // [SECTION] Pools.
-
-void RoutineBase::Release(RoutineBase* routine) {
-  routine->Reset();
-  pool.Release(routine);
-}
 
 void RoutineBase::ClearPools() {
   stateMachinePool.Clear();

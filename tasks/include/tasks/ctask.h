@@ -104,7 +104,11 @@ class CoroutineRef final : public RoutineBase::IStateMachineRef {
   bool m_releasePending = false;
 };
 
-void ThrowIfStale(const RoutineBase* routine, uint64_t useId);
+[[noreturn]] void ThrowStale(const RoutineBase* routine);
+inline void ThrowIfStale(const RoutineBase* routine, uint64_t useId) {
+  if (routine == nullptr || routine->UseId() != useId) [[unlikely]]
+    ThrowStale(routine);
+}
 
 }  // namespace Internal
 

@@ -72,7 +72,7 @@ class RoutineBase : public Internal::Pooled {
 
   void Start();
   void Step();
-  void Stop() { Stop(nullptr); }
+  void Stop() { Stop(std::exception_ptr()); }
   virtual void OnCompleted(Action continuation) { onFinish = continuation; }
   void Trace(int32_t /*frame*/) {}
 
@@ -88,7 +88,10 @@ class RoutineBase : public Internal::Pooled {
   static inline bool TracingEnabled = false;
   template <class T>
   static T* Get(bool yield);
-  static void Release(RoutineBase* routine);
+  static void Release(RoutineBase* routine) {
+    routine->Reset();
+    pool.Release(routine);
+  }
   static void ClearPools();
   static void Report();
   static Internal::TypedPool<IStateMachineRef>& StateMachinePool() { return stateMachinePool; }
@@ -130,10 +133,27 @@ class RoutineBase : public Internal::Pooled {
 
   static RoutineBase* Current() { return steppingStack.empty() ? nullptr : steppingStack.back(); }
 
-  void Stop(std::exception_ptr exception);
+  // Marks the task dead, releases its children, drops its continuation and calls its stop handler
+  // once. Stopping a dead task again does nothing more: its children and handlers are gone.
+  void Stop(const std::exception_ptr& exception) {
+    id = 0;
+    if (!children.empty()) ReleaseChildren();
+    onFinish = Action();
+    if (onStop) CallStopHandler(exception);
+  }
   virtual void Reset();
   void OnException(std::exception_ptr exception);
-  void SetParent(RoutineBase* newParent);
+  void SetParent(RoutineBase* newParent) {
+    if (newParent == parent) return;
+    if (parent != nullptr) LeaveParent();
+    parent = newParent;
+    if (newParent != nullptr) {
+      manager = newParent->manager;
+      newParent->children.push_back(this);
+    } else {
+      manager = nullptr;
+    }
+  }
 
   // Shared by the combined waits (waits.h). Each returns true when the combined task must be
   // stepped at once: every member finished (all) or one did (any) while it was being started.
@@ -153,10 +173,17 @@ class RoutineBase : public Internal::Pooled {
   StopHandler onStop;
 
  private:
-  void Setup(bool yield, RoutineBase* newParent);
+  void Setup(bool yield, RoutineBase* newParent) {
+    id = nextId++;
+    useId = id;
+    SetParent(newParent);
+    state = yield ? State::Running : State::NotStarted;
+  }
   void ReleaseChildren();
+  void CallStopHandler(const std::exception_ptr& exception);
   void SweepChildren();
   void Finish(Action* tail);
+  void LeaveParent();
 
   uint64_t useId = 0;
 
