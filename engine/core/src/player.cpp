@@ -1,0 +1,155 @@
+#include "engine/core/player.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/core/time.h"
+#include "services_private.h"
+#include "world_private.h"
+
+namespace Engine {
+namespace {
+
+using Internal::Lifecycle;
+
+// More steps than this in one frame would let a slow frame make the next one slower still.
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+Player* s_current = nullptr;
+
+SystemLanguage ChooseLanguage(const std::string& configured) {
+  if (configured.empty()) {
+    const char* locale = std::getenv("LANG");
+    return Internal::SystemLanguageFromLocale(locale ? locale : "");
+  }
+  if (const auto language = Internal::SystemLanguageFromName(configured)) return *language;
+  throw std::runtime_error("unknown system language \"" + configured + "\"");
+}
+
+void CreateDataFolder(const std::filesystem::path& dataDir) {
+  if (dataDir.empty()) throw std::runtime_error("the player needs a data folder (PlayerOptions::dataDir)");
+  std::error_code error;
+  std::filesystem::create_directories(dataDir, error);
+  if (error) throw std::runtime_error("cannot create the data folder " + dataDir.string() + ": " + error.message());
+}
+
+}  // namespace
+
+Player::Player(PlayerOptions options) : m_options(std::move(options)) {
+  if (s_current) throw std::logic_error("a Player is already running; destroy it before creating another");
+  // Everything that can fail comes before the first change to global state.
+  Internal::PackageInfo package = Internal::ReadPackageInfo(m_options.packageDir);
+  const SystemLanguage language = ChooseLanguage(m_options.systemLanguage);
+  CreateDataFolder(m_options.dataDir);
+
+  Time::Reset();
+  Time::SetFixedDeltaTime(m_options.fixedDeltaTime);
+  Internal::StartApplication(m_options, std::move(package), language);
+  Internal::StartScreen(m_options);
+  Internal::LoadStoredSettings(m_options.dataDir / "settings.json");
+  Lifecycle::StartWorld();
+  s_current = this;
+}
+
+Player::~Player() {
+  // Objects go first: their OnDestroy may still read the application or write settings.
+  Lifecycle::EndWorld();
+  Internal::EndStoredSettings();
+  Internal::EndScreen();
+  Internal::EndApplication();
+  Time::Reset();
+  s_current = nullptr;
+}
+
+Player* Player::Current() { return s_current; }
+
+void Player::Step(float realDeltaSeconds) {
+  if (m_hasQuit) return;
+  Time::BeginFrame(realDeltaSeconds);
+  RunHooks(FrameHook::FrameStart);
+  RunPhysicsSteps();
+  Lifecycle::RunFirstFrames();
+  Lifecycle::RunUpdates();
+  Lifecycle::RunLateUpdates();
+  RunHooks(FrameHook::FrameEnd);
+  Lifecycle::ReleaseDestroyed();
+  Internal::SaveStoredSettingsIfChanged();
+  if (m_quitRequested) FinishQuit();
+}
+
+void Player::RunPhysicsSteps() {
+  const double step = Time::FixedDeltaTime();
+  if (step <= 0) return;
+  m_physicsTimeOwed += Time::DeltaTime();
+  // Float frame times rarely add up exactly; forgiving a rounding error makes two frames of half
+  // a step give one step, as anyone choosing those times would expect.
+  const double tolerance = step * 1e-4;
+  int steps = 0;
+  while (m_physicsTimeOwed + tolerance >= step && steps < kMaxPhysicsStepsPerFrame) {
+    m_physicsTimeOwed -= step;
+    ++steps;
+    Lifecycle::RunPhysicsStep();
+    RunHooks(FrameHook::PhysicsStep);
+  }
+  // Time beyond the cap is dropped rather than owed, or every later frame would run at the cap.
+  if (steps == kMaxPhysicsStepsPerFrame) m_physicsTimeOwed = std::fmod(m_physicsTimeOwed, step);
+}
+
+void Player::FinishQuit() {
+  if (m_hasQuit) return;
+  m_quitRequested = true;
+  Lifecycle::RunApplicationQuit();
+  Internal::SaveStoredSettingsIfChanged();
+  m_hasQuit = true;
+}
+
+int Player::RunRealTime(std::optional<int64_t> maxFrames, const std::atomic<bool>& interrupt, double targetFps) {
+  using Clock = std::chrono::steady_clock;
+  const auto frameLength = targetFps > 0 ? std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(1 / targetFps))
+                                         : Clock::duration::zero();
+  auto previousFrame = Clock::now();
+  auto nextFrame = previousFrame;
+  for (int64_t frames = 0; !m_hasQuit; ++frames) {
+    if (interrupt.load() || (maxFrames && frames >= *maxFrames)) {
+      FinishQuit();
+      break;
+    }
+    const auto frameStart = Clock::now();
+    Step(std::chrono::duration<float>(frameStart - previousFrame).count());
+    previousFrame = frameStart;
+    if (frameLength == Clock::duration::zero()) continue;
+    nextFrame += frameLength;
+    const auto now = Clock::now();
+    if (nextFrame > now) {
+      std::this_thread::sleep_until(nextFrame);
+    } else {
+      nextFrame = now;  // behind schedule: carry on from here instead of rushing to catch up
+    }
+  }
+  return 0;
+}
+
+int Player::AddFrameHook(FrameHook when, std::function<void()> hook) {
+  const int id = m_nextHookId++;
+  m_hooks.emplace(id, std::pair{when, std::move(hook)});
+  return id;
+}
+
+void Player::RemoveFrameHook(int id) { m_hooks.erase(id); }
+
+void Player::RunHooks(FrameHook when) {
+  // A hook may add or remove hooks, so run by id and look each one up again.
+  std::vector<int> ids;
+  for (const auto& [id, entry] : m_hooks) {
+    if (entry.first == when) ids.push_back(id);
+  }
+  for (int id : ids) {
+    if (const auto found = m_hooks.find(id); found != m_hooks.end()) found->second.second();
+  }
+}
+
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#include "engine/serialize/component_registry.h"
+
+#include <map>
+
+namespace Engine {
+namespace {
+
+// Registrations are made once at start-up and outlive players, so the registry is never reset.
+std::map<std::string, ComponentType, std::less<>>& Types() {
+  static std::map<std::string, ComponentType, std::less<>> types;
+  return types;
+}
+
+}  // namespace
+
+std::vector<std::string> ComponentType::ApplyFields(Component& component, const nlohmann::json& fields) const {
+  std::vector<std::string> problems;
+  for (const Field& field : m_fields) {
+    const auto value = fields.find(field.name);
+    if (value == fields.end()) continue;
+    if (!field.assign(component, *value)) {
+      problems.push_back("field \"" + field.name + "\" must be " + std::string(field.expected));
+    }
+  }
+  return problems;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view typeName) {
+  const auto& types = Types();
+  const auto found = types.find(typeName);
+  return found == types.end() ? nullptr : &found->second;
+}
+
+ComponentType& ComponentRegistry::Add(ComponentType type) {
+  auto& types = Types();
+  std::string name = type.Name();
+  return types.insert_or_assign(std::move(name), std::move(type)).first->second;
+}
+
+}  // namespace Engine
