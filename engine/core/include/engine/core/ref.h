@@ -11,8 +11,6 @@ namespace Engine {
 
 template <class T>
 class Ref {
-  static_assert(std::derived_from<T, Object>, "Ref<T> refers to engine objects only");
-
  public:
   Ref() = default;
   Ref(T* object) : m_id(object ? object->Id() : ObjectId{}) {}  // NOLINT: implicit like a pointer
@@ -21,7 +19,12 @@ class Ref {
   Ref(const Ref<U>& other) : m_id(other.Id()) {}  // NOLINT: derived to base, like a pointer
 
   // The object, or nullptr when the handle is null or the object has been destroyed.
-  T* Get() const { return static_cast<T*>(Object::Resolve(m_id)); }
+  // Checked here rather than on the class, so that a Ref, like a pointer, can name a type that is
+  // only declared yet.
+  T* Get() const {
+    static_assert(std::derived_from<T, Object>, "Ref<T> refers to engine objects only");
+    return static_cast<T*>(Object::Resolve(m_id));
+  }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
