@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the release configuration and runs the benchmarks; with --instructions also the
+# instruction counts under callgrind (needs valgrind).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset release >/dev/null
+cmake --build --preset release --target bench_tasks
+build/release/bench/tasks/bench_tasks
+if [ "${1:-}" = "--instructions" ]; then bench/tasks/instructions.sh build/release/bench/tasks/bench_tasks; fi

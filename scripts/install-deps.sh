@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what building and testing the shell needs on Debian 12.
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ pkg-config   # build
+  nlohmann-json3-dev                 # JSON documents
+  libgtest-dev libgmock-dev          # tests
+  libbenchmark-dev                   # bench/
+)
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the Debug configuration with everything, then the
+# AddressSanitizer/UBSan configuration with the unit tests (the end-to-end tests run once).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+cmake --preset debug >/dev/null
+cmake --build --preset debug
+ctest --preset debug -j "$jobs"
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan -j "$jobs" -LE e2e

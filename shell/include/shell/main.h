@@ -1,0 +1,43 @@
+#pragma once
+// The shell's entry component, on a scene object of the start scene. When created it fixes the
+// development switches and logs the flags line and the device description; before its first frame
+// it chooses the resource server, creates the managers and runs the start-up task as a root task.
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "tasks/ctask.h"
+
+namespace Veltra {
+
+class Main : public Engine::Component {
+ public:
+  // Switches set on the start scene; inside the engine's editor they are copied to AppSetting.
+  bool ReleaseTest = false;
+  bool LocalResServerTest = false;
+  bool EditorVerCheck = false;
+  bool LoaddelayTest = false;
+  bool ILRNotABTest = false;
+  int32_t TestCutoutsHeight = 0;  // read by nothing in the shell
+
+  // The last Main created.
+  static inline Engine::Ref<Main> I;
+  // Set once the start-up task has called the script entry point.
+  bool isStart = false;
+
+  // The name the flags line gives the script runtime.
+  static constexpr const char* ScriptRuntimeName = "Mono";
+
+ protected:
+  void OnCreate() override;
+  void OnFirstFrame() override;
+
+ private:
+  Tasks::CTask<> StartTask();
+  void LogSys();
+};
+
+// Makes the shell's components known to scene documents ("Veltra.Main").
+void RegisterShellComponents();
+
+}  // namespace Veltra

@@ -1,0 +1,47 @@
+#pragma once
+// The manager registry. Every manager is one component on the persistent scene object
+// "__Manager__"; Mgr keeps a handle to each, created once at start-up in a fixed order.
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+
+namespace Veltra {
+
+class NetMgr;
+class GizmosMgr;
+class CTaskMgr;
+
+template <class T>
+class BaseMgr : public Engine::Component {
+ public:
+  static constexpr const char* HostName = "__Manager__";
+
+  // The one T on the manager host, with the host and the component made when missing.
+  static T* Create() {
+    Engine::SceneObject* host = Engine::SceneObject::Find(HostName);
+    if (host == nullptr) {
+      host = Engine::SceneObject::Create(HostName);
+      host->MarkPersistent();
+    }
+    if (T* existing = host->GetComponent<T>()) return existing;
+    return host->template AddComponent<T>();
+  }
+
+  // Releases what the manager holds; the base holds nothing.
+  virtual void Dispose() {}
+};
+
+class Mgr {
+ public:
+  // Managers of the later subsystems take their places in this order: Assetbundle, Net, UI, ILR,
+  // VersionCheck, Gizmos, Task.
+  static inline Engine::Ref<NetMgr> Net;
+  static inline Engine::Ref<GizmosMgr> Gizmos;
+  static inline Engine::Ref<CTaskMgr> Task;
+
+  // Creates the managers (or finds them on the existing host) and fills the registry.
+  static void Initialize();
+  // Disposes the managers in registry order and stops every root task; the fields stay set.
+  static void Dispose();
+};
+
+}  // namespace Veltra

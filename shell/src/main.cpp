@@ -1,0 +1,93 @@
+#include "shell/main.h"
+
+#include <ctime>
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/device_info.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/screen.h"
+#include "engine/serialize/component_registry.h"
+#include "shell/app_setting.h"
+#include "shell/clog.h"
+#include "shell/managers.h"
+#include "shell/mgr.h"
+
+namespace Veltra {
+namespace {
+
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+// The local date and time in the general format "MM/dd/yyyy HH:mm:ss".
+std::string CurrentLocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
+  return text;
+}
+
+}  // namespace
+
+void Main::OnCreate() {
+  I = this;
+  if (Engine::Application::IsEditor()) {
+    AppSetting::IsRelease = ReleaseTest;
+    AppSetting::IsLocalResServer = LocalResServerTest;
+    AppSetting::LoaddelayTest = LoaddelayTest;
+    AppSetting::ILRNotABTest = ILRNotABTest;
+    AppSetting::EditorVerCheckt = EditorVerCheck;
+  } else {
+    AppSetting::IsRelease = true;
+    AppSetting::ILRNotABTest = false;
+  }
+  CLog::Sys(std::string("是否为发布版:") + TrueFalse(AppSetting::IsRelease) + "是否使用本地资源测试:" +
+            TrueFalse(LocalResServerTest) + "   DLL运行方式:" + ScriptRuntimeName + "  反射调用未绑定方法:" +
+            TrueFalse(AppSetting::HotFixUnbound));
+  LogSys();
+  Owner().MarkPersistent();
+}
+
+void Main::LogSys() {
+  const std::string newline = "\r\n";
+  std::string text = "系统信息: ";
+  text += std::string(Engine::Application::EngineName()) + "版本:" + std::string(Engine::Application::EngineVersion());
+  text += " 当前时间:" + CurrentLocalTime();
+  text += newline + "<b>Platform:</b>" + AppSetting::PlatformName();
+  text += newline + "<b>SystemLanguage:</b>" + std::string(Engine::ToString(Engine::Application::SystemLanguage()));
+  text += newline + "<b>OperatingSystem:</b>" + Engine::DeviceInfo::OperatingSystem();
+  text += newline + "<b>StreamingAssetsPath:</b>" + Engine::Application::StreamingAssetsPath();
+  text += newline + "<b>PersistentDataPath:</b>" + Engine::Application::PersistentDataPath();
+  text += newline + "<b>UDID:</b>" + Engine::DeviceInfo::UniqueIdentifier();
+  text += newline + "<b>DeviceName:</b>" + Engine::DeviceInfo::DeviceName();
+  text += newline + "<b>SystemMemorySize:</b>" + std::to_string(Engine::DeviceInfo::SystemMemorySize());
+  text += newline + "<b>BundleIdentifier:</b>" + Engine::Application::Identifier();
+  text += newline + "<b>Version:</b>" + Engine::Application::Version();
+  text += newline + "<b>InternetReachability:</b>" +
+          std::string(Engine::ToString(Engine::Application::InternetReachability()));
+  CLog::Log(text);
+}
+
+void Main::OnFirstFrame() {
+  AppSetting::SetHttpServer();
+  Mgr::Initialize();
+  Tasks::CTaskExtension::Run(StartTask());
+}
+
+Tasks::CTask<> Main::StartTask() {
+  Engine::Screen::SetSleepTimeout(Engine::Screen::NeverSleep);
+  co_return;
+}
+
+void RegisterShellComponents() {
+  Engine::ComponentRegistry::Register<Main>("Veltra.Main")
+      .Field("ReleaseTest", &Main::ReleaseTest)
+      .Field("LocalResServerTest", &Main::LocalResServerTest)
+      .Field("EditorVerCheck", &Main::EditorVerCheck)
+      .Field("LoaddelayTest", &Main::LoaddelayTest)
+      .Field("ILRNotABTest", &Main::ILRNotABTest)
+      .Field("TestCutoutsHeight", &Main::TestCutoutsHeight);
+}
+
+}  // namespace Veltra

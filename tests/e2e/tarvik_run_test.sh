@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# End-to-end: the tarvik player on the sample package. It must log the flags line and the device
+# description, then quit cleanly (status 0) after --frames N, and also on Ctrl-C.
+set -uo pipefail
+tarvik=$1
+work=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_in() {  # file text
+  grep -qF -- "$2" "$1" || fail "expected '$2' in the log:"$'\n'"$(cat "$1")"
+}
+
+# A run with a frame limit.
+"$tarvik" --frames 5 --fps 0 --data-dir "$work/data" >"$work/frames.log" 2>&1
+status=$?
+[ "$status" -eq 0 ] || fail "--frames 5 exited with $status"
+expect_in "$work/frames.log" '<color=#FF8000>[SYS:]是否为发布版:True是否使用本地资源测试:False   DLL运行方式:Mono  反射调用未绑定方法:True</color>'
+expect_in "$work/frames.log" '系统信息: Veltra Engine版本:'
+expect_in "$work/frames.log" '<b>Platform:</b>Android'
+expect_in "$work/frames.log" "<b>PersistentDataPath:</b>$work/data"
+expect_in "$work/frames.log" '<b>BundleIdentifier:</b>com.tarvik.sample'
+if grep -qE '^(Error|Exception|Warning):' "$work/frames.log"; then fail "the run logged problems: $(cat "$work/frames.log")"; fi
+
+# A run ended by Ctrl-C.
+"$tarvik" --data-dir "$work/data" >"$work/interrupt.log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+  grep -q 'InternetReachability' "$work/interrupt.log" && break
+  sleep 0.1
+done
+kill -INT "$pid"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "Ctrl-C ended the run with status $status"
+
+# Bad use is refused with a message, not a crash.
+"$tarvik" --frames lots >"$work/bad.log" 2>&1
+status=$?
+[ "$status" -eq 2 ] || fail "--frames lots exited with $status"
+expect_in "$work/bad.log" "needs a number"
+
+[ "$failures" -eq 0 ] && echo "tarvik end-to-end: all checks passed"
+exit "$failures"
