@@ -1,8 +1,9 @@
 // Costs of the task system, each next to the baseline it should approach, measured in one run:
 //   bench_tasks                      Google Benchmark timings, then ratios to the baseline
 //   bench_tasks --instructions CASE  one fixed workload, for bench/tasks/instructions.sh (callgrind)
-// Cases: next-frame resume of 1, 1 000 and 100 000 waiting tasks; create, start and finish a task
-// awaiting a finished child; WaitForAll of 8; baseline: N stored callbacks called once per frame.
+// Cases: next-frame resume of 1, 1 000 and 100 000 waiting tasks; a body awaiting a child task that
+// finishes at once (create, start, finish, continue, release); a root task doing WaitForAll of 8;
+// baseline: N stored callbacks called once per frame.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -26,7 +27,15 @@ CTask<> WaitEveryFrame() {
   for (;;) co_await RoutineBase::WaitForNextFrame();
 }
 CTask<> Finished() { co_return; }
-CTask<> AwaitFinishedChild() { co_await Finished(); }
+// Awaits a child that finishes at once, many times per frame; the finished children go back to
+// their pool when the body suspends on the frame.
+constexpr int kAwaitsPerFrame = 100;
+CTask<> AwaitFinishedChildren() {
+  for (;;) {
+    for (int i = 0; i < kAwaitsPerFrame; ++i) co_await Finished();
+    co_await RoutineBase::WaitForNextFrame();
+  }
+}
 CTask<> WaitForAllOfEight() {
   std::array<CTask<>, 8> parts;
   for (CTask<>& part : parts) part = Finished();
@@ -93,8 +102,16 @@ void BM_CallbackFloor(benchmark::State& state) {
 BENCHMARK(BM_CallbackFloor)->Arg(1)->Arg(1000)->Arg(100000);
 
 void BM_AwaitFinishedChild(benchmark::State& state) {
-  OneShots shots;
-  for (auto _ : state) shots.Run(AwaitFinishedChild);
+  RoutineManager manager;
+  manager.Run(AwaitFinishedChildren());
+  for (auto _ : state) {
+    manager.Update();
+    manager.Flush();
+  }
+  state.SetItemsProcessed(state.iterations() * kAwaitsPerFrame);
+  state.counters["ns_per_await"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kAwaitsPerFrame),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AwaitFinishedChild);
 
@@ -109,8 +126,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      auto found = run.counters.find("ns_per_task");
-      if (found != run.counters.end()) m_nsPerTask[run.benchmark_name()] = found->second.value * 1e9;  // the counter is in seconds
+      for (const char* counter : {"ns_per_task", "ns_per_await"}) {
+        auto found = run.counters.find(counter);
+        if (found != run.counters.end()) m_nsPerTask[run.benchmark_name()] = found->second.value * 1e9;  // in seconds
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -122,6 +141,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double floor = m_nsPerTask["BM_CallbackFloor/" + std::string(n)];
       if (floor > 0) std::printf("  N=%-7s %7.2f ns/task  floor %6.2f ns  ratio %5.2fx\n", n, tasks, floor, tasks / floor);
     }
+    std::printf("Awaiting a child that finishes at once: %.2f ns per await\n", m_nsPerTask["BM_AwaitFinishedChild"]);
   }
 
  private:
@@ -144,6 +164,13 @@ template <class Body>
   for (int i = 0; i < kMeasuredShots; ++i) shots.Run(body);
 }
 
+[[gnu::noinline]] void MeasuredAwaits(RoutineManager& manager) {
+  for (int i = 0; i < kMeasuredFrames; ++i) {
+    manager.Update();
+    manager.Flush();
+  }
+}
+
 int RunInstructionWorkload(const char* name) {
   const std::string which = name;
   if (which.rfind("next-frame-", 0) == 0 || which.rfind("callbacks-", 0) == 0) {
@@ -158,15 +185,21 @@ int RunInstructionWorkload(const char* name) {
     std::printf("units %d\n", count * kMeasuredFrames);
     return 0;
   }
+  if (which == "await-finished-child") {
+    RoutineManager manager;
+    manager.Run(AwaitFinishedChildren());
+    for (int i = 0; i < 3; ++i) {  // warm-up
+      manager.Update();
+      manager.Flush();
+    }
+    MeasuredAwaits(manager);
+    std::printf("units %d\n", kMeasuredFrames * kAwaitsPerFrame);
+    return 0;
+  }
+  if (which != "wait-for-all-8") return std::fprintf(stderr, "unknown workload %s\n", name), 2;
   OneShots shots;
-  for (int i = 0; i < 100; ++i) shots.Run(AwaitFinishedChild);  // warm-up
-  for (int i = 0; i < 100; ++i) shots.Run(WaitForAllOfEight);
-  if (which == "await-finished-child")
-    MeasuredShots(shots, AwaitFinishedChild);
-  else if (which == "wait-for-all-8")
-    MeasuredShots(shots, WaitForAllOfEight);
-  else
-    return std::fprintf(stderr, "unknown workload %s\n", name), 2;
+  for (int i = 0; i < 100; ++i) shots.Run(WaitForAllOfEight);  // warm-up
+  MeasuredShots(shots, WaitForAllOfEight);
   std::printf("units %d\n", kMeasuredShots);
   return 0;
 }

@@ -71,36 +71,36 @@ void RoutineBase::LeaveParent() {
   if (found != siblings.rend()) siblings.erase(std::next(found).base());
 }
 
-void RoutineBase::Start() {
-  if (manager == nullptr) throw RoutineException("Routine is not associated with a manager!");
-  if (state == State::NotStarted) Step();
-}
+void RoutineBase::ThrowDead() { throw RoutineException("Routine is dead!"); }
+void RoutineBase::ThrowNoManager() { throw RoutineException("Routine is not associated with a manager!"); }
 
 void RoutineBase::Step() {
   Action* const tail = TakeTailSlot();
   if (id == 0) return;
   if (state == State::NotStarted) state = State::Running;
+  if (stateMachine == nullptr)
+    FinishLeaf(tail);
+  else
+    StepBody(tail);
+}
 
-  if (stateMachine == nullptr) {  // a leaf, completed from outside
-    ReleaseChildren();
-    state = State::Finished;
-    Finish(tail);
-    return;
-  }
+void RoutineBase::FinishLeaf(Action* tail) {
+  // A leaf has no body: whoever completes it from outside finishes it.
+  ReleaseChildren();
+  state = State::Finished;
+  Finish(tail);
+}
 
+void RoutineBase::StepBody(Action* tail) {
   // Whatever the body started and no longer waits for is cancelled before it goes on. Dead
   // children (the wait that just ended among them) need nothing: their sweep resets them.
   for (std::size_t i = 0; i < children.size(); ++i)
     if (children[i]->id != 0) children[i]->Stop();
 
   const uint64_t steppedId = id;
-  {
-    steppingStack.push_back(this);
-    struct PopOnExit {
-      ~PopOnExit() { steppingStack.pop_back(); }
-    } popOnExit;
-    stateMachine->MoveNext();
-  }
+  steppingStack.push_back(this);
+  stateMachine->MoveNext();  // bodies catch their own exceptions
+  steppingStack.pop_back();
   if (id != steppedId) return;  // stopped or released during the body step
 
   SweepChildren();
@@ -174,7 +174,7 @@ void RoutineBase::Report() {
 
 namespace Internal {
 
-void CoroutineRef::MoveNext() {
+void CoroutineRef::MoveNext() noexcept {
   m_running = true;
   m_body.resume();
   m_running = false;
@@ -206,14 +206,9 @@ void PromiseBase::Bind(RoutineBase* task, std::coroutine_handle<> body) {
   m_taskId = task->Id();
 }
 
-void PromiseBase::AwaitOnCompleted(RoutineBase& awaited) const {
-  if (!Alive()) return;
-  if (awaited.IsDead() && !awaited.IsCompleted()) {
-    m_task->SetException(std::make_exception_ptr(
-        RoutineException("Awaited a task that was stopped before it finished; it can never complete")));
-    return;
-  }
-  m_task->AwaitOnCompleted(awaited);
+void PromiseBase::FailAwaitOnStopped() const {
+  m_task->SetException(std::make_exception_ptr(
+      RoutineException("Awaited a task that was stopped before it finished; it can never complete")));
 }
 
 }  // namespace Internal

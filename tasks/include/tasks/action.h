@@ -10,8 +10,8 @@ class Action {
   using Function = void (*)(void* target, uint64_t tag);
 
   constexpr Action() = default;
-  constexpr Action(Function function, void* target, uint64_t tag = 0)
-      : m_function(function), m_target(target), m_tag(tag) {}
+  Action(Function function, void* target, uint64_t tag = 0)
+      : m_function(function), m_target(reinterpret_cast<uintptr_t>(target)), m_tag(tag) {}
 
   // Calls `(task->*Method)()` if `task` still carries the id it had when the action was made, so a
   // continuation never steps a task object that has since died or been reused. Such an action ends
@@ -24,19 +24,21 @@ class Action {
           if (self->Id() == tag) (self->*Method)();
         },
         task, task->Id());
-    action.m_endsInStep = true;
+    action.m_target |= kEndsInStep;
     return action;
   }
 
   explicit operator bool() const { return m_function != nullptr; }
-  void operator()() const { m_function(m_target, m_tag); }
-  bool EndsInStep() const { return m_endsInStep; }
+  void operator()() const { m_function(reinterpret_cast<void*>(m_target & ~kEndsInStep), m_tag); }
+  bool EndsInStep() const { return (m_target & kEndsInStep) != 0; }
 
  private:
+  // Task objects are aligned, so the lowest bit of their address is free to carry the flag.
+  static constexpr uintptr_t kEndsInStep = 1;
+
   Function m_function = nullptr;
-  void* m_target = nullptr;
+  uintptr_t m_target = 0;
   uint64_t m_tag = 0;
-  bool m_endsInStep = false;
 };
 
 }  // namespace Veltra::Tasks

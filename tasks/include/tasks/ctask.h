@@ -93,7 +93,7 @@ class TaskPromise;
 class CoroutineRef final : public RoutineBase::IStateMachineRef {
  public:
   void Bind(std::coroutine_handle<> body) { m_body = body; }
-  void MoveNext() override;
+  void MoveNext() noexcept override;
   void Release() override;
 
  private:
@@ -171,10 +171,18 @@ class PromiseBase {
   // The body suspends on `awaited`: make its completion step this task. A task that died during
   // this step registers nothing. A task stopped before it finished can never complete, so waiting
   // on one is reported as an error of the waiting tree rather than left to hang.
-  void AwaitOnCompleted(RoutineBase& awaited) const;
+  void AwaitOnCompleted(RoutineBase& awaited) const {
+    if (!Alive()) return;
+    if (awaited.IsDead() && !awaited.IsCompleted()) [[unlikely]] {
+      FailAwaitOnStopped();
+      return;
+    }
+    m_task->AwaitOnCompleted(awaited);
+  }
 
  protected:
   void Bind(RoutineBase* task, std::coroutine_handle<> body);
+  void FailAwaitOnStopped() const;
   bool Alive() const { return m_task->Id() == m_taskId; }
 
   RoutineBase* m_task = nullptr;

@@ -23,12 +23,10 @@ class Pooled {
 
 uint32_t NewPoolSlot();
 
-// A small number per concrete type: the index of that type's stack in every TypedPool.
+// A small number per concrete type: the index of that type's stack in every TypedPool. Numbered
+// during static initialisation, before any task runs, so reading it needs no guard.
 template <class U>
-uint32_t PoolSlotOf() {
-  static const uint32_t slot = NewPoolSlot();
-  return slot;
-}
+inline const uint32_t kPoolSlot = NewPoolSlot();
 
 std::string FormatPoolReport(int32_t liveCount, std::size_t pooledCount);
 
@@ -44,7 +42,7 @@ class TypedPool {
   template <class U>
   U* Get() {
     ++liveCount;
-    const uint32_t slot = PoolSlotOf<U>();
+    const uint32_t slot = kPoolSlot<U>;
     std::vector<T*>& stack = StackFor(slot);
     if (stack.empty()) {
       U* made = new U();
@@ -80,11 +78,17 @@ class TypedPool {
 
  private:
   std::vector<T*>& StackFor(uint32_t slot) {
-    if (slot >= pools.size()) pools.resize(slot + 1);
+    if (slot >= stackCount) [[unlikely]]
+      Grow(slot);
     return pools[slot];
   }
+  void Grow(uint32_t slot) {
+    pools.resize(slot + 1);
+    stackCount = slot + 1;
+  }
 
-  std::vector<std::vector<T*>> pools;  // indexed by PoolSlotOf<type>()
+  std::vector<std::vector<T*>> pools;  // indexed by kPoolSlot<type>
+  uint32_t stackCount = 0;             // pools.size(), kept apart: the hot path skips a division
   int32_t liveCount = 0;
 };
 

@@ -50,7 +50,7 @@ class RoutineBase : public Internal::Pooled {
   // Holder of a task's body. MoveNext runs the body from where it last stopped.
   class IStateMachineRef : public Internal::Pooled {
    public:
-    virtual void MoveNext() = 0;
+    virtual void MoveNext() noexcept = 0;
     // Gives the holder back to the body-holder pool (a running body is let go once its step ends).
     virtual void Release();
   };
@@ -70,7 +70,11 @@ class RoutineBase : public Internal::Pooled {
   RoutineBase* Parent() const { return parent; }
   const std::vector<RoutineBase*>& Children() const { return children; }
 
-  void Start();
+  void Start() {
+    if (manager == nullptr) [[unlikely]]
+      ThrowNoManager();
+    if (state == State::NotStarted) Step();
+  }
   void Step();
   void Stop() { Stop(std::exception_ptr()); }
   virtual void OnCompleted(Action continuation) { onFinish = continuation; }
@@ -173,6 +177,8 @@ class RoutineBase : public Internal::Pooled {
   StopHandler onStop;
 
  private:
+  [[noreturn]] static void ThrowDead();
+  [[noreturn]] static void ThrowNoManager();
   void Setup(bool yield, RoutineBase* newParent) {
     id = nextId++;
     useId = id;
@@ -182,6 +188,8 @@ class RoutineBase : public Internal::Pooled {
   void ReleaseChildren();
   void CallStopHandler(const std::exception_ptr& exception);
   void SweepChildren();
+  void FinishLeaf(Action* tail);
+  void StepBody(Action* tail);
   void Finish(Action* tail);
   void LeaveParent();
 
@@ -197,7 +205,8 @@ class RoutineBase : public Internal::Pooled {
 template <class T>
 T* RoutineBase::Get(bool yield) {
   RoutineBase* creator = Current();
-  if (creator != nullptr && creator->IsDead()) throw RoutineException("Routine is dead!");
+  if (creator != nullptr && creator->IsDead()) [[unlikely]]
+    ThrowDead();
   T* routine = pool.Get<T>();
   routine->Setup(yield, creator);
   return routine;
