@@ -14,18 +14,12 @@ CTask<> RoutineBase::Continue() {
   return CTask<>(finished);
 }
 
-CTask<> RoutineBase::WaitForNextFrame() {
-  RoutineBase* body = Current();
-  if (body == nullptr || body->manager == nullptr) {
-    // Nothing could ever resume such a wait. It is a programming error, so say so, and hand back a
-    // finished task instead of one that hangs or a crash.
-    Engine::Log::Error("WaitForNextFrame was called outside a running task body that belongs to a task manager; "
-                       "it finishes at once");
-    return Continue();
-  }
-  auto* leaf = Get<TaskRoutine<void>>(true);
-  body->manager->AddNextFrameResumer(LightResumer(leaf));
-  return CTask<>(leaf);
+CTask<> RoutineBase::NextFrameOutsideBody() {
+  // Nothing could ever resume such a wait. It is a programming error, so say so, and hand back a
+  // finished task instead of one that hangs or a crash.
+  Engine::Log::Error("WaitForNextFrame was called outside a running task body that belongs to a task manager; "
+                     "it finishes at once");
+  return Continue();
 }
 
 CTask<> RoutineBase::WaitForSeconds(float seconds) {

@@ -178,6 +178,7 @@ class RoutineBase : public Internal::Pooled {
 
  private:
   [[noreturn]] static void ThrowDead();
+  static CTask<> NextFrameOutsideBody();
   [[noreturn]] static void ThrowNoManager();
   void Setup(bool yield, RoutineBase* newParent) {
     id = nextId++;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tasks/resumer.h"
+#include "tasks/routine_manager.h"
 
 namespace Veltra::Tasks {
 
@@ -15,6 +16,16 @@ RoutineBase* RoutineOf(const CTask<T>& task) {
   return task.Routine();
 }
 }  // namespace Internal
+
+// Inline: it is the hot path of every frame-driven body.
+inline CTask<> RoutineBase::WaitForNextFrame() {
+  RoutineBase* body = Current();
+  if (body == nullptr || body->manager == nullptr) [[unlikely]]
+    return NextFrameOutsideBody();
+  auto* leaf = Get<TaskRoutine<void>>(true);
+  body->manager->AddNextFrameResumer(LightResumer(leaf));
+  return CTask<>(leaf);
+}
 
 template <class T>
 CTask<T> RoutineBase::Continue(T result) {
