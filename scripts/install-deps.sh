@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config   # build
   nlohmann-json3-dev                 # JSON documents
+  libcurl4-openssl-dev libssl-dev    # web requests, hashes
+  libcpp-httplib-dev                 # loopback servers of tools and tests
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev                   # bench/
 )
