@@ -1,0 +1,87 @@
+#pragma once
+// Web requests: GET of http, https and file URLs. All requests of a player share one transfer
+// engine that the player polls at the start of every frame (its FrameStart hook), so a request
+// never blocks a frame, and its completion event is raised on the main thread during that poll.
+// Time-outs are counted in real time, not in frame time.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/async_operation.h"
+
+namespace Engine {
+
+namespace Internal {
+class WebSession;
+struct Transfer;
+}  // namespace Internal
+
+struct WebRequestOptions {
+  // When set, receives the body as it arrives instead of the request keeping it (Data() stays
+  // empty); returning false aborts the transfer, which then ends with the error "aborted". It runs
+  // inside the frame's poll; an exception it throws is logged and aborts the transfer too.
+  std::function<bool(std::span<const uint8_t> chunk)> onData;
+  long connectTimeoutSeconds = 15;
+  // A transfer slower than lowSpeedLimitBytesPerSecond for lowSpeedTimeSeconds ends with an error.
+  long lowSpeedLimitBytesPerSecond = 1;
+  long lowSpeedTimeSeconds = 20;
+};
+
+class WebRequest : public AsyncOperation {
+ public:
+  // Starts the transfer (it proceeds during the following frames, so handlers added right after
+  // this call never miss the completion). Throws std::logic_error when no Player runs.
+  static std::shared_ptr<WebRequest> Get(std::string url, WebRequestOptions options = {});
+
+  // Dropping a request in flight cancels its transfer without raising the completion event.
+  ~WebRequest() override;
+
+  const std::string& Url() const { return m_url; }
+  // Done with an error.
+  bool HasError() const { return !m_error.empty(); }
+  // "" when none: the transfer's error text, "HTTP error <status>" for statuses from 400 on, or
+  // "aborted" (Abort, onData refusing, or the player ending first).
+  const std::string& Error() const { return m_error; }
+  // The HTTP status of the last response; 0 for file URLs and failures before a response.
+  long ResponseCode() const { return m_responseCode; }
+  uint64_t DownloadedBytes() const { return m_downloadedBytes; }
+  // The announced body size; -1 while unknown (or for the whole transfer when none is announced).
+  int64_t ExpectedBytes() const { return m_expectedBytes; }
+  const std::vector<uint8_t>& Data() const { return m_data; }
+  std::string_view Text() const;
+
+  // Ends the request now with the error "aborted", raising the completion event. Does nothing once
+  // the request is done.
+  void Abort();
+
+ private:
+  friend class Internal::WebSession;
+
+  WebRequest(std::string url, WebRequestOptions options);
+
+  std::string m_url;
+  WebRequestOptions m_options;
+  std::string m_error;
+  long m_responseCode = 0;
+  uint64_t m_downloadedBytes = 0;
+  int64_t m_expectedBytes = -1;
+  std::vector<uint8_t> m_data;
+  // onData said no (or threw): the transfer's write failure reads as "aborted".
+  bool m_refusedData = false;
+  // Lets the session hold the request while callbacks that might release it run.
+  std::weak_ptr<WebRequest> m_self;
+  // Both set while the request is in flight; the transfer exists once curl works on it.
+  Internal::WebSession* m_session = nullptr;
+  std::unique_ptr<Internal::Transfer> m_transfer;
+};
+
+// The file URL of `path` (made absolute, with every character a URL can not hold escaped), for
+// WebRequest::Get.
+std::string FileUrl(const std::filesystem::path& path);
+
+}  // namespace Engine

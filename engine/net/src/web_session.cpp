@@ -1,0 +1,204 @@
+#include "web_session_private.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/player.h"
+
+namespace Engine::Internal {
+namespace {
+
+// Owned by the running player's FrameStart hook, so it expires when that player drops its hooks.
+std::weak_ptr<WebSession> s_session;
+
+constexpr long kMaxRedirects = 10;
+
+void InitCurlOnce() {
+  static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+  if (result != CURLE_OK) throw std::runtime_error(std::string("curl_global_init failed: ") + curl_easy_strerror(result));
+}
+
+std::string DescribeResult(CURLcode result, long responseCode, bool refusedData, const char* detail) {
+  switch (result) {
+    case CURLE_OK: return "";
+    case CURLE_HTTP_RETURNED_ERROR: return "HTTP error " + std::to_string(responseCode);
+    case CURLE_WRITE_ERROR:
+      if (refusedData) return "aborted";
+      break;
+    default: break;
+  }
+  return *detail ? detail : curl_easy_strerror(result);
+}
+
+}  // namespace
+
+Transfer::~Transfer() {
+  curl_multi_remove_handle(multi, easy);
+  curl_easy_cleanup(easy);
+}
+
+WebSession& WebSession::Current() {
+  Player* player = Player::Current();
+  if (!player) throw std::logic_error("web requests need a running Player");
+  if (const auto session = s_session.lock()) return *session;
+  auto session = std::make_shared<WebSession>();
+  player->AddFrameHook(FrameHook::FrameStart, [session] { session->Poll(); });
+  s_session = session;
+  return *session;
+}
+
+WebSession::WebSession() {
+  InitCurlOnce();
+  m_multi = curl_multi_init();
+  if (!m_multi) throw std::runtime_error("curl_multi_init failed");
+}
+
+WebSession::~WebSession() {
+  // The player is ending: nothing in flight can finish any more.
+  for (const auto& request : HoldAll()) {
+    if (!request->IsDone()) End(*request, "aborted");
+  }
+  curl_multi_cleanup(m_multi);
+}
+
+void WebSession::Start(WebRequest& request) {
+  request.m_session = this;
+  m_requests.push_back(&request);
+}
+
+void WebSession::End(WebRequest& request, std::string error) {
+  request.m_error = std::move(error);
+  Remove(request);
+  // Handlers are the caller's code: a failing one is reported and the poll goes on, as a failing
+  // component callback is.
+  try {
+    request.Complete();
+  } catch (...) {
+    Log::Exception(std::current_exception());
+  }
+}
+
+void WebSession::Remove(WebRequest& request) {
+  std::erase(m_requests, &request);
+  request.m_session = nullptr;
+  if (m_performing && request.m_transfer) m_endedDuringPerform.push_back(std::move(request.m_transfer));
+  request.m_transfer.reset();
+}
+
+void WebSession::Poll() {
+  if (m_requests.empty()) return;
+  const auto held = HoldAll();
+  for (const auto& request : held) {
+    if (!request->m_transfer && !request->IsDone()) Attach(*request);
+  }
+  Perform();
+  CompleteFinished();
+}
+
+std::vector<std::shared_ptr<WebRequest>> WebSession::HoldAll() const {
+  std::vector<std::shared_ptr<WebRequest>> held;
+  held.reserve(m_requests.size());
+  for (WebRequest* request : m_requests) held.push_back(request->m_self.lock());
+  return held;
+}
+
+void WebSession::Attach(WebRequest& request) {
+  CURL* easy = curl_easy_init();
+  if (!easy) return End(request, "curl_easy_init failed");
+  request.m_transfer = std::make_unique<Transfer>(m_multi, easy);
+  const WebRequestOptions& options = request.m_options;
+  curl_easy_setopt(easy, CURLOPT_URL, request.m_url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &request);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebSession::ReceiveBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request.m_transfer->errorText);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+
+
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  // A server may send us elsewhere on the web, never to a local file.
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // Error statuses end the transfer before their body could reach onData.
+  curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimitBytesPerSecond);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options.lowSpeedTimeSeconds);
+  if (const CURLMcode result = curl_multi_add_handle(m_multi, easy); result != CURLM_OK) {
+    End(request, curl_multi_strerror(result));
+  }
+}
+
+void WebSession::Perform() {
+  int running = 0;
+  m_performing = true;
+  const CURLMcode result = curl_multi_perform(m_multi, &running);
+  m_performing = false;
+  m_endedDuringPerform.clear();
+  if (result != CURLM_OK) Log::Error(std::string("curl_multi_perform failed: ") + curl_multi_strerror(result));
+}
+
+void WebSession::CompleteFinished() {
+  // Read them all first: completing one request may abort or release others.
+  std::vector<std::pair<WebRequest*, CURLcode>> finished;
+  int queued = 0;
+  while (const CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    void* request = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+    finished.emplace_back(static_cast<WebRequest*>(request), message->data.result);
+  }
+  for (const auto& [request, result] : finished) {
+    if (request->IsDone()) continue;
+    curl_easy_getinfo(request->m_transfer->easy, CURLINFO_RESPONSE_CODE, &request->m_responseCode);
+    End(*request, DescribeResult(result, request->m_responseCode, request->m_refusedData,
+                                 request->m_transfer->errorText));
+  }
+}
+
+size_t WebSession::ReceiveBody(char* bytes, size_t size, size_t count, void* userData) {
+  WebRequest& request = *static_cast<WebRequest*>(userData);
+  // Aborted by a callback earlier in this perform; its handle leaves the multi handle after it.
+  if (request.IsDone()) return CURL_WRITEFUNC_ERROR;
+  CURL* easy = request.m_transfer->easy;
+  if (request.m_responseCode == 0) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request.m_responseCode);
+  if (request.m_expectedBytes < 0) {
+    curl_off_t expected = -1;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    request.m_expectedBytes = expected;
+  }
+  const size_t length = size * count;
+  request.m_downloadedBytes += length;
+  if (request.m_expectedBytes > 0) {
+    const double fraction = static_cast<double>(request.m_downloadedBytes) / static_cast<double>(request.m_expectedBytes);
+    request.SetProgress(static_cast<float>(std::min(fraction, 1.0)));
+  }
+
+  const std::span chunk(reinterpret_cast<const uint8_t*>(bytes), length);
+  if (!request.m_options.onData) {
+    request.m_data.insert(request.m_data.end(), chunk.begin(), chunk.end());
+    return length;
+  }
+  if (!Deliver(request, chunk)) {
+    request.m_refusedData = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  // onData may have aborted this very request.
+  return request.IsDone() ? CURL_WRITEFUNC_ERROR : length;
+}
+
+bool WebSession::Deliver(WebRequest& request, std::span<const uint8_t> chunk) {
+  // No exception may unwind through curl's frames.
+  try {
+    return request.m_options.onData(chunk);
+  } catch (...) {
+    Log::Exception(std::current_exception());
+    return false;
+  }
+}
+
+}  // namespace Engine::Internal

@@ -1,0 +1,67 @@
+#pragma once
+// The transfer engine behind WebRequest: one curl multi handle per player, polled by a FrameStart
+// hook. The hook's closure owns the session, so the session ends exactly when the player drops
+// its hooks, after the world is gone, and fails every request still in flight with "aborted".
+//
+// Callbacks (onData, completion handlers) may start, abort or release any request. Two rules keep
+// that safe: every request in flight is held by the poll until it returns, and nothing changes
+// the multi handle while curl_multi_perform runs (curl forbids it from inside its callbacks).
+#include <curl/curl.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/net/web_request.h"
+
+namespace Engine::Internal {
+
+// The curl side of a request while curl works on it.
+struct Transfer {
+  Transfer(CURLM* multi, CURL* easy) : multi(multi), easy(easy) {}
+  // Takes the easy handle off the multi handle and frees it.
+  ~Transfer();
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  CURLM* multi;
+  CURL* easy;
+  char errorText[CURL_ERROR_SIZE] = {};
+};
+
+class WebSession {
+ public:
+  // The running player's session, created on first use.
+  static WebSession& Current();
+
+  WebSession();
+  ~WebSession();
+  WebSession(const WebSession&) = delete;
+  WebSession& operator=(const WebSession&) = delete;
+
+  // Queues `request`; the next poll hands it to curl.
+  void Start(WebRequest& request);
+  // Ends `request` now with `error`, raising its completion event.
+  void End(WebRequest& request, std::string error);
+  // Takes `request` out without raising anything (it is being destroyed, or ending).
+  void Remove(WebRequest& request);
+
+ private:
+  void Poll();
+  std::vector<std::shared_ptr<WebRequest>> HoldAll() const;
+  void Attach(WebRequest& request);
+  void Perform();
+  void CompleteFinished();
+  static size_t ReceiveBody(char* bytes, size_t size, size_t count, void* request);
+  static bool Deliver(WebRequest& request, std::span<const uint8_t> chunk);
+
+  CURLM* m_multi;
+  // In flight, in start order; those not attached yet wait for the next poll.
+  std::vector<WebRequest*> m_requests;
+  bool m_performing = false;
+  // Transfers that ended while curl_multi_perform ran; they leave the multi handle after it.
+  std::vector<std::unique_ptr<Transfer>> m_endedDuringPerform;
+};
+
+}  // namespace Engine::Internal

@@ -1,0 +1,359 @@
+// Web requests against the loopback server and local files, stepped frame by frame.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/net/web_request.h"
+#include "net_test_support.h"
+
+namespace Engine {
+namespace {
+
+using ::testing::Contains;
+using ::testing::Eq;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Lt;
+using ::testing::Matcher;
+using ::testing::Pair;
+using Testing::PatternBytes;
+
+// The fixture's server stalls this file after kStallBytes, so a request for it stays in flight.
+constexpr size_t kStalledSize = 10'000;
+constexpr size_t kStallBytes = 100;
+
+class WebRequestTest : public Testing::NetTest {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    Serve("stalled.bin", PatternBytes(kStalledSize));
+    server.SetStall("/stalled.bin", kStallBytes);
+  }
+
+  // A request for the stalled file once its first bytes arrived.
+  std::shared_ptr<WebRequest> GetStalled(WebRequestOptions options = {}) {
+    auto request = WebRequest::Get(server.Url("/stalled.bin"), std::move(options));
+    EXPECT_TRUE(StepUntil([&] { return request->DownloadedBytes() == kStallBytes; }));
+    return request;
+  }
+
+  static std::string AsText(std::span<const uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+  }
+};
+
+void CountCompletions(WebRequest& request, int& completions) {
+  request.AddCompleted([&completions](AsyncOperation&) { ++completions; });
+}
+
+TEST_F(WebRequestTest, GetDeliversTheBodyAndCompletesOnceDuringAFrame) {
+  const std::string body = PatternBytes(200'000);
+  Serve("a/b.bin", body);
+  const auto request = WebRequest::Get(server.Url("/a/b.bin"));
+  bool inFrame = false;
+  int completions = 0;
+  request->AddCompleted([&](AsyncOperation& done) {
+    EXPECT_TRUE(inFrame) << "completed outside the frame's poll";
+    EXPECT_EQ(&done, request.get());
+    ++completions;
+  });
+  EXPECT_FALSE(request->IsDone());
+  EXPECT_EQ(request->ExpectedBytes(), -1);
+
+  std::vector<float> progress;
+  for (int frame = 0; frame < Testing::kMaxFrames && !request->IsDone(); ++frame) {
+    inFrame = true;
+    player->Step(1.0f / 60);
+    inFrame = false;
+    progress.push_back(request->Progress());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  ASSERT_TRUE(request->IsDone());
+  EXPECT_FALSE(request->HasError());
+  EXPECT_EQ(request->Error(), "");
+  EXPECT_EQ(request->ResponseCode(), 200);
+  EXPECT_TRUE(request->Text() == body);
+  EXPECT_EQ(request->DownloadedBytes(), body.size());
+  EXPECT_EQ(request->ExpectedBytes(), static_cast<int64_t>(body.size()));
+  EXPECT_TRUE(std::ranges::is_sorted(progress));
+  EXPECT_EQ(request->Progress(), 1.0f);
+  EXPECT_EQ(server.RequestCount("/a/b.bin"), 1);
+
+  request->Abort();  // too late: it is done
+  for (int frame = 0; frame < 5; ++frame) StepFrame();
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(request->Error(), "");
+}
+
+TEST_F(WebRequestTest, FailuresEndWithAnError) {
+  Serve("cut.bin", PatternBytes(100'000));
+  server.SetResetAfter("/cut.bin", 1000);
+  server.SetStatus("/broken", 500);
+  const int closedPort = Testing::LoopbackHttpServer(served.Path()).Port();
+  struct Case {
+    std::string url;
+    Matcher<const std::string&> error;
+    long responseCode;
+    uint64_t downloadedBytes;
+  };
+  const Case cases[] = {
+      {server.Url("/missing.txt"), Eq("HTTP error 404"), 404, 0},
+      {server.Url("/broken"), Eq("HTTP error 500"), 500, 0},
+      {server.Url("/cut.bin"), HasSubstr("transfer closed with 99000 bytes remaining"), 200, 1000},
+      {"http://127.0.0.1:" + std::to_string(closedPort) + "/a.txt", HasSubstr("Failed to connect"), 0, 0},
+      {"ftp://127.0.0.1/a.txt", HasSubstr("not supported"), 0, 0},
+  };
+  for (const Case& expected : cases) {
+    SCOPED_TRACE(expected.url);
+    const auto request = WebRequest::Get(expected.url);
+    int completions = 0;
+    CountCompletions(*request, completions);
+    ASSERT_TRUE(StepUntilDone(*request));
+    EXPECT_TRUE(request->HasError());
+    EXPECT_THAT(request->Error(), expected.error);
+    EXPECT_EQ(request->ResponseCode(), expected.responseCode);
+    EXPECT_EQ(request->DownloadedBytes(), expected.downloadedBytes);
+    EXPECT_EQ(completions, 1);
+  }
+}
+
+TEST_F(WebRequestTest, FollowsRedirectsOnTheWebButNotIntoLocalFiles) {
+  Serve("new.txt", "moved here");
+  server.SetRedirect("/old.txt", "/new.txt");
+  const auto moved = WebRequest::Get(server.Url("/old.txt"));
+  ASSERT_TRUE(StepUntilDone(*moved));
+  EXPECT_EQ(moved->Error(), "");
+  EXPECT_EQ(moved->Text(), "moved here");
+  EXPECT_EQ(moved->ResponseCode(), 200);
+  EXPECT_EQ(server.RequestCount("/new.txt"), 1);
+
+  server.SetRedirect("/sneaky", FileUrl(served.Path() / "new.txt"));
+  const auto sneaky = WebRequest::Get(server.Url("/sneaky"));
+  ASSERT_TRUE(StepUntilDone(*sneaky));
+  EXPECT_TRUE(sneaky->HasError());
+  EXPECT_THAT(sneaky->Data(), IsEmpty());
+}
+
+TEST_F(WebRequestTest, StalledTransferFailsAfterTheLowSpeedTimeOut) {
+  WebRequestOptions options;
+  // The bytes sent before the stall never reach this speed, so the second counts from the start.
+  options.lowSpeedLimitBytesPerSecond = 1000;
+  options.lowSpeedTimeSeconds = 1;
+  const auto started = std::chrono::steady_clock::now();
+  const auto request = GetStalled(options);
+  EXPECT_FALSE(request->IsDone());
+  EXPECT_EQ(request->ExpectedBytes(), static_cast<int64_t>(kStalledSize));
+  EXPECT_FLOAT_EQ(request->Progress(), static_cast<float>(kStallBytes) / kStalledSize);
+
+  ASSERT_TRUE(StepUntilDone(*request));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  EXPECT_THAT(request->Error(), HasSubstr("too slow"));
+  EXPECT_EQ(request->DownloadedBytes(), kStallBytes);
+}
+
+TEST_F(WebRequestTest, ReadsFileUrls) {
+  const std::string names[] = {"plain.bin", "a name with spaces, ü and #.txt", "empty.txt"};
+  const std::string bodies[] = {PatternBytes(50'000), "text", ""};
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    const auto path = served.Path() / "local" / names[i];
+    Testing::WriteFile(path, bodies[i]);
+    const auto request = WebRequest::Get(FileUrl(path));
+    EXPECT_FALSE(request->IsDone());  // even a local file completes in a frame, never inside Get
+    ASSERT_TRUE(StepUntilDone(*request));
+    EXPECT_EQ(request->Error(), "");
+    EXPECT_TRUE(request->Text() == bodies[i]);
+    EXPECT_EQ(request->ResponseCode(), 0);
+    EXPECT_EQ(request->Progress(), 1.0f);
+  }
+}
+
+TEST_F(WebRequestTest, MissingLocalFileIsAnErrorNotAnEmptyBody) {
+  const auto request = WebRequest::Get(FileUrl(served.Path() / "absent.txt"));
+  ASSERT_TRUE(StepUntilDone(*request));
+  EXPECT_TRUE(request->HasError());
+  EXPECT_THAT(request->Error(), HasSubstr("absent.txt"));
+  EXPECT_EQ(request->ResponseCode(), 0);
+  EXPECT_THAT(request->Data(), IsEmpty());
+}
+
+TEST_F(WebRequestTest, OnDataReceivesTheWholeBodyInOrderAndDataStaysEmpty) {
+  const std::string body = PatternBytes(3'000'000);
+  Serve("big.bin", body);
+  std::string received;
+  int chunks = 0;
+  WebRequestOptions options;
+  options.onData = [&](std::span<const uint8_t> chunk) {
+    received += AsText(chunk);
+    ++chunks;
+    return true;
+  };
+  const auto request = WebRequest::Get(server.Url("/big.bin"), options);
+  ASSERT_TRUE(StepUntilDone(*request));
+  EXPECT_EQ(request->Error(), "");
+  EXPECT_TRUE(received == body);
+  EXPECT_GT(chunks, 1);
+  EXPECT_THAT(request->Data(), IsEmpty());
+  EXPECT_EQ(request->DownloadedBytes(), body.size());
+}
+
+TEST_F(WebRequestTest, OnDataStopsTheTransferByRefusingThrowingOrAborting) {
+  Serve("big.bin", PatternBytes(3'000'000));
+  std::shared_ptr<WebRequest> request;
+  const std::pair<const char*, std::function<bool()>> ways[] = {
+      {"refuse", [] { return false; }},
+      {"throw", []() -> bool { throw std::runtime_error("disk full"); }},
+      {"abort", [&] {
+         request->Abort();
+         return true;
+       }},
+  };
+  for (const auto& [name, stop] : ways) {
+    SCOPED_TRACE(name);
+    Testing::LogCapture log;
+    int chunks = 0;
+    int completions = 0;
+    WebRequestOptions options;
+    options.onData = [&](std::span<const uint8_t>) {
+      ++chunks;
+      return stop();
+    };
+    request = WebRequest::Get(server.Url("/big.bin"), options);
+    CountCompletions(*request, completions);
+    ASSERT_TRUE(StepUntilDone(*request));
+    for (int frame = 0; frame < 5; ++frame) StepFrame();
+    EXPECT_EQ(request->Error(), "aborted");
+    EXPECT_EQ(chunks, 1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_THAT(request->DownloadedBytes(), Lt(3'000'000u));
+    if (std::string_view(name) == "throw") {
+      EXPECT_THAT(log.Lines(), Contains(Pair(LogType::Exception, "disk full")));
+    }
+  }
+}
+
+TEST_F(WebRequestTest, AbortEndsTheRequestAtOnceAndRaisesCompletionOnce) {
+  for (const bool receiving : {false, true}) {
+    SCOPED_TRACE(receiving ? "receiving" : "queued");
+    const auto request = receiving ? GetStalled() : WebRequest::Get(server.Url("/stalled.bin"));
+    int completions = 0;
+    CountCompletions(*request, completions);
+    request->Abort();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(request->Error(), "aborted");
+
+    request->Abort();
+    for (int frame = 0; frame < 5; ++frame) StepFrame();
+    EXPECT_EQ(completions, 1);
+  }
+}
+
+TEST_F(WebRequestTest, DroppingARequestInFlightCancelsItWithoutCompletion) {
+  bool completed = false;
+  for (const bool receiving : {false, true}) {
+    SCOPED_TRACE(receiving ? "receiving" : "queued");
+    auto request = receiving ? GetStalled() : WebRequest::Get(server.Url("/stalled.bin"));
+    request->AddCompleted([&](AsyncOperation&) { completed = true; });
+    request.reset();
+    for (int frame = 0; frame < 5; ++frame) StepFrame();
+  }
+  EXPECT_FALSE(completed);
+
+  Serve("after.txt", "still serving");
+  const auto after = WebRequest::Get(server.Url("/after.txt"));
+  ASSERT_TRUE(StepUntilDone(*after));
+  EXPECT_EQ(after->Text(), "still serving");
+}
+
+TEST_F(WebRequestTest, CallbacksMayReleaseRequestsTheSessionIsWorkingOn) {
+  // Under AddressSanitizer this fails if the session touches a request after its release.
+  auto stalled = GetStalled();
+  Serve("stream.bin", PatternBytes(1'000'000));
+  WebRequestOptions options;
+  options.onData = [&](std::span<const uint8_t>) {
+    stalled.reset();
+    return true;
+  };
+  auto streaming = WebRequest::Get(server.Url("/stream.bin"), options);
+  bool laterHandlerSawItDone = false;
+  streaming->AddCompleted([&](AsyncOperation&) { streaming.reset(); });
+  streaming->AddCompleted([&](AsyncOperation& done) { laterHandlerSawItDone = done.IsDone(); });
+
+  ASSERT_TRUE(StepUntil([&] { return streaming == nullptr; }));
+  EXPECT_TRUE(laterHandlerSawItDone);
+  EXPECT_EQ(stalled, nullptr);
+  for (int frame = 0; frame < 5; ++frame) StepFrame();
+}
+
+TEST_F(WebRequestTest, TwentyRequestsAtOnceAllComplete) {
+  std::vector<std::string> bodies;
+  std::vector<std::shared_ptr<WebRequest>> requests;
+  std::vector<int> completions(20);
+  for (int i = 0; i < 20; ++i) {
+    bodies.push_back(std::to_string(i) + PatternBytes(static_cast<size_t>(i) * 5000));
+    Serve("many/" + std::to_string(i) + ".bin", bodies.back());
+    requests.push_back(WebRequest::Get(server.Url("/many/" + std::to_string(i) + ".bin")));
+    CountCompletions(*requests.back(), completions[static_cast<size_t>(i)]);
+  }
+  ASSERT_TRUE(StepUntil([&] { return std::ranges::all_of(requests, &WebRequest::IsDone); }));
+  for (size_t i = 0; i < requests.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(requests[i]->Error(), "");
+    EXPECT_TRUE(requests[i]->Text() == bodies[i]);
+    EXPECT_EQ(completions[i], 1);
+    EXPECT_EQ(server.RequestCount("/many/" + std::to_string(i) + ".bin"), 1);
+  }
+}
+
+TEST_F(WebRequestTest, EndingThePlayerFailsRequestsInFlightWithAborted) {
+  const auto receiving = GetStalled();
+  const auto queued = WebRequest::Get(server.Url("/stalled.bin"));
+  int completions = 0;
+  CountCompletions(*receiving, completions);
+  CountCompletions(*queued, completions);
+
+  player.reset();
+  EXPECT_EQ(completions, 2);
+  for (const auto& request : {receiving, queued}) {
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Error(), "aborted");
+  }
+  EXPECT_THROW(WebRequest::Get(server.Url("/stalled.bin")), std::logic_error);
+
+  // The next player's requests run on a transfer engine of their own.
+  Relaunch();
+  Serve("next.txt", "next run");
+  const auto next = WebRequest::Get(server.Url("/next.txt"));
+  ASSERT_TRUE(StepUntilDone(*next));
+  EXPECT_EQ(next->Text(), "next run");
+}
+
+TEST_F(WebRequestTest, AThrowingCompletionHandlerIsLoggedAndThePollGoesOn) {
+  Serve("a.txt", "a");
+  Serve("b.txt", "b");
+  Testing::LogCapture log;
+  const auto first = WebRequest::Get(server.Url("/a.txt"));
+  const auto second = WebRequest::Get(server.Url("/b.txt"));
+  first->AddCompleted([](AsyncOperation&) { throw std::runtime_error("handler failed"); });
+  int completions = 0;
+  CountCompletions(*second, completions);
+
+  ASSERT_TRUE(StepUntil([&] { return first->IsDone() && second->IsDone(); }));
+  EXPECT_EQ(completions, 1);
+  EXPECT_THAT(log.Lines(), Contains(Pair(LogType::Exception, "handler failed")));
+}
+
+}  // namespace
+}  // namespace Engine
