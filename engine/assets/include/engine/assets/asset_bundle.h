@@ -1,0 +1,88 @@
+#pragma once
+// Loaded bundles and the assets in them. A bundle is an engine object owned by the running player:
+// it lives until Unload or the end of the player, and keeps its file open (or its bytes in memory)
+// to read each asset's payload the first time that asset is loaded. Loading the same asset again
+// gives the same object while it lives.
+//
+// Only one bundle of a name can be loaded at a time; loading a second one of the same name fails.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "engine/core/async_operation.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+
+namespace Engine {
+
+class AssetBundle;
+class BundleReader;
+
+// An asynchronous asset load: it is carried out at the start of a later frame, never inside the
+// call that asks for it, and completes then.
+class AssetBundleRequest : public AsyncOperation {
+ public:
+  // The loaded asset once done; null before, when the asset was missing or of another type (an
+  // error is logged then), and once the asset has been destroyed.
+  Asset* GetAsset() const { return m_asset.Get(); }
+
+ private:
+  friend class AssetBundle;
+  AssetBundleRequest() = default;
+  void Finish(Asset* asset);
+
+  Ref<Asset> m_asset;
+};
+
+class AssetBundle final : public Object {
+ public:
+  ~AssetBundle() override;
+
+  // The bundle in `bytes`, registered under `name`. On a file that is no valid bundle, or when a
+  // bundle of that name is loaded already, returns null and sets `*error` (when given) to the
+  // reason. Needs a running Player.
+  static AssetBundle* LoadFromMemory(std::vector<uint8_t> bytes, std::string name, std::string* error);
+  // The same for a bundle file; only its header and index are read now.
+  static AssetBundle* LoadFromFile(const std::filesystem::path& path, std::string name, std::string* error);
+  // The loaded bundle of that name, or null.
+  static AssetBundle* Find(std::string_view name);
+  // Every loaded bundle, in load order.
+  static std::vector<AssetBundle*> AllLoaded();
+
+  const std::string& Name() const { return m_name; }
+  // The names of the assets in the bundle, sorted, each once.
+  std::vector<std::string> AssetNames() const;
+  // Whether the bundle holds an asset of that name, of any type.
+  bool Contains(std::string_view assetName) const;
+
+  // Loads the asset now. Null when the bundle holds no asset of that name and type; a payload that
+  // can not be read or decoded gives null too, with an error logged.
+  Asset* LoadAsset(std::string_view assetName, AssetType type);
+  template <AssetClass T>
+  T* LoadAsset(std::string_view assetName) {
+    return static_cast<T*>(LoadAsset(assetName, T::kType));
+  }
+  std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string assetName, AssetType type);
+
+  // Unloads the bundle: the bundle object is destroyed at once (refs to it turn null, its memory
+  // is released before this returns). With false the assets loaded from it stay alive; with true
+  // they are destroyed too. Requests still waiting complete with no asset.
+  void Unload(bool unloadAllLoadedObjects);
+
+ private:
+  AssetBundle(std::string name, std::unique_ptr<BundleReader> reader);
+  static AssetBundle* Register(std::unique_ptr<BundleReader> reader, std::string name, std::string* error);
+  // LoadAsset; with `reportMissing` a missing asset (or one of another type) is logged as an error.
+  Asset* Load(std::string_view assetName, AssetType type, bool reportMissing);
+
+  std::string m_name;
+  std::unique_ptr<BundleReader> m_reader;
+  std::map<std::pair<std::string, AssetType>, Ref<Asset>> m_loaded;
+};
+
+}  // namespace Engine

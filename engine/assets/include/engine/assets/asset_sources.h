@@ -1,0 +1,21 @@
+#pragma once
+// How source files become assets, shared by the bundle builder and the built-in resources: the
+// asset type a file's extension gives, and the check that a payload decodes as its type.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/asset.h"
+
+namespace Engine {
+
+// By extension, dot included and compared as written: .prefab ObjectTemplate, .scene Scene,
+// .spriteatlas SpriteAtlas, .sprite Sprite, .mat Material, .texture Texture, .audio AudioClip,
+// .asset DataAsset; everything else (.txt, .json, .csv, .bytes, none, ...) TextAsset.
+AssetType AssetTypeForExtension(std::string_view extension);
+
+// "" when `payload` decodes as an asset of `type`, else the reason it does not.
+std::string CheckAssetPayload(AssetType type, std::span<const uint8_t> payload);
+
+}  // namespace Engine

@@ -1,0 +1,132 @@
+// veltra-bundle: builds the game's bundles, the platform manifest bundle and ABFiles.txt from a
+// source tree. See the help text below for the rules.
+#include <charconv>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bundle_builder.h"
+
+namespace {
+
+constexpr std::string_view kHelp = R"(veltra-bundle: builds bundle files from a source tree
+
+Usage:
+  veltra-bundle build --src DIR --out DIR --version N [--platform NAME] [--ext EXT]
+  veltra-bundle --help
+
+Options:
+  --src DIR        the bundle resource folder: the root of the sources
+  --out DIR        where the bundles go: the resource server's platform folder
+  --version N      the resource version (a non-negative integer) written into ABFiles.txt
+  --platform NAME  the platform; names the manifest bundle (default: Android)
+  --ext EXT        the bundle file extension, empty or starting with "." (default: .bundle)
+
+Bundles:
+  Every file becomes a bundle of its own, named by its path below --src in lower case (ASCII
+  letters) followed by EXT, holding one asset named by the file name without its extension,
+  letter case kept:
+      UI/UIRoot.prefab          -> bundle "ui/uiroot.prefab.bundle", asset "UIRoot"
+  A folder holding a file named ".onebundle" becomes ONE bundle, named by the folder's path in
+  lower case followed by EXT, holding every file below it (sub-folders included), each asset
+  named by its file name without its extension. Marker files further down change nothing.
+      Data/Config/Hero.csv      -> bundle "data/config.bundle", asset "Hero"
+  A marked folder without other files makes no bundle. Files whose names start with "." are
+  never assets.
+
+Variants:
+  A file (or a marked folder) named "<name>@<variant>" is one variant of the bundle "<name>":
+  its bundle is named by the path in lower case without extension, then "." and the variant,
+  without EXT; the asset keeps the name "<name>":
+      UI/Logo@hd.texture        -> bundle "ui/logo.hd", asset "Logo"
+      UI/Logo@sd.texture        -> bundle "ui/logo.sd", asset "Logo"
+      UI/Icons@hd/ (marked)     -> bundle "ui/icons.hd"
+  So splitting a variant bundle's name at its first "." gives the base ("ui/logo") and the
+  variant ("hd"), and a loader asking for "ui/logo.texture.bundle" (same base) is pointed to the
+  variant it prefers. Variants are letters, digits, "_" and "-", lower-cased. The path of a
+  variant must have no "." before the variant, and no other bundle may start with the same base
+  followed by "." (it would be taken for a variant); both are errors.
+
+Asset types, by file extension:
+  .prefab ObjectTemplate (an object tree)   .scene Scene (a scene document)
+  .spriteatlas SpriteAtlas   .sprite Sprite   .mat Material   .texture Texture
+  .audio AudioClip   .asset DataAsset   (all JSON)
+  .txt .json .csv .bytes and every other extension: TextAsset (raw bytes)
+  Every source is checked: a file that does not decode as its type is an error. A scene
+  document's "name" must be its file name without extension.
+
+Dependencies:
+  A string value "bundle:<path>" anywhere in a JSON source (every type but TextAsset) refers to
+  the source file <path> below --src, e.g. "bundle:UIAtlas/Common.spriteatlas"; the bundle holding
+  that file becomes a dependency of the referring bundle. A reference to a file that is not in
+  the tree is an error.
+
+Output (in --out, sub-folders as the names say):
+  every bundle file; the manifest bundle, named NAME (no extension), holding the asset
+  "AssetBundleManifest": each bundle's direct and all dependencies, its content hash (the MD5
+  of its file) and its variant; and ABFiles.txt: the line "<version>|<platform>", then for each
+  bundle file, the manifest bundle included, sorted by name:
+      <bundle name>|<md5, lower-case hex>|<size in bytes>|False|<version>
+  Every line ends in a line feed; there is no byte-order mark. The same sources always give the
+  same bytes. Files of earlier builds that these sources no longer make are left where they are.
+
+Exit status: 0 on success; 1 on any error (bad arguments, an unreadable or invalid source, a
+reference to a missing file, a name with "|", a line break or "\", two sources making the same
+bundle or asset), with the reason on standard error and nothing written.
+)";
+
+int Usage(const std::string& problem) {
+  std::cerr << "veltra-bundle: " << problem << "\n(veltra-bundle --help explains the options)\n";
+  return 1;
+}
+
+bool ParseVersion(std::string_view text, int& version) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+int RunBuild(const std::vector<std::string>& arguments) {
+  std::map<std::string, std::string> values;
+  for (size_t i = 0; i < arguments.size(); i += 2) {
+    const std::string& option = arguments[i];
+    if (option != "--src" && option != "--out" && option != "--version" && option != "--platform" && option != "--ext") {
+      return Usage("unknown option \"" + option + "\"");
+    }
+    if (i + 1 >= arguments.size()) return Usage(option + " needs a value");
+    values[option] = arguments[i + 1];
+  }
+  for (const char* required : {"--src", "--out", "--version"}) {
+    if (!values.contains(required)) return Usage(std::string(required) + " is required");
+  }
+  BundleTool::BuildOptions options;
+  options.sourceDir = values["--src"];
+  options.outputDir = values["--out"];
+  if (!ParseVersion(values["--version"], options.version)) return Usage("--version needs an integer, not \"" + values["--version"] + "\"");
+  if (values.contains("--platform")) options.platform = values["--platform"];
+  if (values.contains("--ext")) options.extension = values["--ext"];
+  try {
+    const BundleTool::BuildSummary summary = BundleTool::Build(options);
+    std::cout << "veltra-bundle: " << summary.bundles << " bundles (" << summary.assets << " assets) and the manifest bundle \""
+              << options.platform << "\" in " << options.outputDir.string() << "\n";
+  } catch (const std::exception& error) {
+    std::cerr << "veltra-bundle: error: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.empty()) return Usage("no command given");
+  if (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help") {
+    std::cout << kHelp;
+    return 0;
+  }
+  if (arguments[0] != "build") return Usage("unknown command \"" + arguments[0] + "\"");
+  return RunBuild({arguments.begin() + 1, arguments.end()});
+}
