@@ -91,20 +91,23 @@ TEST_F(LoopbackHttpServerTest, DelaysEveryAnswer) {
   EXPECT_EQ(request->Text(), "a");
 }
 
-TEST_F(LoopbackHttpServerTest, StopsPromptlyWithAStalledAnswerOpen) {
+TEST_F(LoopbackHttpServerTest, StopsPromptlyWithAStalledAnswerAndAnIdleClientOpen) {
   Serve("slow.bin", PatternBytes(10'000));
+  Serve("quick.txt", "quick");
   auto stalling = std::make_unique<LoopbackHttpServer>(served.Path());
   stalling->SetStall("/slow.bin", 100);
-  const auto request = WebRequest::Get(stalling->Url("/slow.bin"));
-  ASSERT_TRUE(StepUntil([&] { return request->DownloadedBytes() == 100; }));
+  const auto stalled = WebRequest::Get(stalling->Url("/slow.bin"));
+  ASSERT_TRUE(StepUntil([&] { return stalled->DownloadedBytes() == 100; }));
+  // curl keeps this second connection for reuse, unless the server closes it.
+  EXPECT_EQ(Fetch(stalling->Url("/quick.txt"))->Text(), "quick");
 
   const auto stopping = std::chrono::steady_clock::now();
   stalling.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(500));
   // The stalled answer was cut off, not finished.
-  ASSERT_TRUE(StepUntilDone(*request));
-  EXPECT_TRUE(request->HasError());
-  EXPECT_EQ(request->DownloadedBytes(), 100u);
+  ASSERT_TRUE(StepUntilDone(*stalled));
+  EXPECT_TRUE(stalled->HasError());
+  EXPECT_EQ(stalled->DownloadedBytes(), 100u);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -174,6 +176,7 @@ TEST_F(WebRequestTest, ReadsFileUrls) {
     ASSERT_TRUE(StepUntilDone(*request));
     EXPECT_EQ(request->Error(), "");
     EXPECT_TRUE(request->Text() == bodies[i]);
+    EXPECT_EQ(request->ExpectedBytes(), static_cast<int64_t>(bodies[i].size()));
     EXPECT_EQ(request->ResponseCode(), 0);
     EXPECT_EQ(request->Progress(), 1.0f);
   }
@@ -211,15 +214,22 @@ TEST_F(WebRequestTest, OnDataReceivesTheWholeBodyInOrderAndDataStaysEmpty) {
 TEST_F(WebRequestTest, OnDataStopsTheTransferByRefusingThrowingOrAborting) {
   Serve("big.bin", PatternBytes(3'000'000));
   std::shared_ptr<WebRequest> request;
-  const std::pair<const char*, std::function<bool()>> ways[] = {
-      {"refuse", [] { return false; }},
-      {"throw", []() -> bool { throw std::runtime_error("disk full"); }},
-      {"abort", [&] {
+  struct Way {
+    const char* name;
+    std::function<bool()> stop;
+    std::ptrdiff_t exceptionsLogged;
+  };
+  const Way ways[] = {
+      {"refuse", [] { return false; }, 0},
+      {"throw", []() -> bool { throw std::runtime_error("disk full"); }, 1},
+      {"abort",
+       [&] {
          request->Abort();
          return true;
-       }},
+       },
+       0},
   };
-  for (const auto& [name, stop] : ways) {
+  for (const auto& [name, stop, exceptionsLogged] : ways) {
     SCOPED_TRACE(name);
     Testing::LogCapture log;
     int chunks = 0;
@@ -237,9 +247,7 @@ TEST_F(WebRequestTest, OnDataStopsTheTransferByRefusingThrowingOrAborting) {
     EXPECT_EQ(chunks, 1);
     EXPECT_EQ(completions, 1);
     EXPECT_THAT(request->DownloadedBytes(), Lt(3'000'000u));
-    if (std::string_view(name) == "throw") {
-      EXPECT_THAT(log.Lines(), Contains(Pair(LogType::Exception, "disk full")));
-    }
+    EXPECT_EQ(std::ranges::count(log.Lines(), std::pair{LogType::Exception, std::string("disk full")}), exceptionsLogged);
   }
 }
 
@@ -294,6 +302,37 @@ TEST_F(WebRequestTest, CallbacksMayReleaseRequestsTheSessionIsWorkingOn) {
   ASSERT_TRUE(StepUntil([&] { return streaming == nullptr; }));
   EXPECT_TRUE(laterHandlerSawItDone);
   EXPECT_EQ(stalled, nullptr);
+  for (int frame = 0; frame < 5; ++frame) StepFrame();
+
+  // The same when the completion comes from Abort.
+  auto aborted = WebRequest::Get(server.Url("/stalled.bin"));
+  laterHandlerSawItDone = false;
+  aborted->AddCompleted([&](AsyncOperation&) { aborted.reset(); });
+  aborted->AddCompleted([&](AsyncOperation& done) { laterHandlerSawItDone = done.IsDone(); });
+  aborted->Abort();
+  EXPECT_TRUE(laterHandlerSawItDone);
+}
+
+TEST_F(WebRequestTest, OnDataMayAbortAnotherRequestInTheMiddleOfTheFramesTransfers) {
+  // Local files are read whole within one poll, and curl serves requests in start order: the
+  // second one is aborted from inside the poll just before curl reaches it.
+  const std::string body = PatternBytes(1'000'000);
+  Testing::WriteFile(served.Path() / "first.bin", body);
+  Testing::WriteFile(served.Path() / "second.bin", body);
+  std::shared_ptr<WebRequest> second;
+  WebRequestOptions abortSecond;
+  abortSecond.onData = [&](std::span<const uint8_t>) {
+    second->Abort();
+    return true;
+  };
+  const auto first = WebRequest::Get(FileUrl(served.Path() / "first.bin"), abortSecond);
+  second = WebRequest::Get(FileUrl(served.Path() / "second.bin"));
+
+  ASSERT_TRUE(StepUntil([&] { return first->IsDone() && second->IsDone(); }));
+  EXPECT_EQ(first->Error(), "");
+  EXPECT_EQ(first->DownloadedBytes(), body.size());
+  EXPECT_EQ(second->Error(), "aborted");
+  EXPECT_THAT(second->Data(), IsEmpty());
   for (int frame = 0; frame < 5; ++frame) StepFrame();
 }
 

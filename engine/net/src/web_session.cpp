@@ -90,6 +90,7 @@ void WebSession::Remove(WebRequest& request) {
 
 void WebSession::Poll() {
   if (m_requests.empty()) return;
+  // Until the poll returns, no callback below can free a request that curl or this poll still uses.
   const auto held = HoldAll();
   for (const auto& request : held) {
     if (!request->m_transfer && !request->IsDone()) Attach(*request);
@@ -154,7 +155,7 @@ void WebSession::CompleteFinished() {
   }
   for (const auto& [request, result] : finished) {
     if (request->IsDone()) continue;
-    curl_easy_getinfo(request->m_transfer->easy, CURLINFO_RESPONSE_CODE, &request->m_responseCode);
+    ReadResponseInfo(*request);
     End(*request, DescribeResult(result, request->m_responseCode, request->m_refusedData,
                                  request->m_transfer->errorText));
   }
@@ -164,13 +165,7 @@ size_t WebSession::ReceiveBody(char* bytes, size_t size, size_t count, void* use
   WebRequest& request = *static_cast<WebRequest*>(userData);
   // Aborted by a callback earlier in this perform; its handle leaves the multi handle after it.
   if (request.IsDone()) return CURL_WRITEFUNC_ERROR;
-  CURL* easy = request.m_transfer->easy;
-  if (request.m_responseCode == 0) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request.m_responseCode);
-  if (request.m_expectedBytes < 0) {
-    curl_off_t expected = -1;
-    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
-    request.m_expectedBytes = expected;
-  }
+  ReadResponseInfo(request);
   const size_t length = size * count;
   request.m_downloadedBytes += length;
   if (request.m_expectedBytes > 0) {
@@ -178,12 +173,7 @@ size_t WebSession::ReceiveBody(char* bytes, size_t size, size_t count, void* use
     request.SetProgress(static_cast<float>(std::min(fraction, 1.0)));
   }
 
-  const std::span chunk(reinterpret_cast<const uint8_t*>(bytes), length);
-  if (!request.m_options.onData) {
-    request.m_data.insert(request.m_data.end(), chunk.begin(), chunk.end());
-    return length;
-  }
-  if (!Deliver(request, chunk)) {
+  if (!Deliver(request, std::span(reinterpret_cast<const uint8_t*>(bytes), length))) {
     request.m_refusedData = true;
     return CURL_WRITEFUNC_ERROR;
   }
@@ -191,10 +181,22 @@ size_t WebSession::ReceiveBody(char* bytes, size_t size, size_t count, void* use
   return request.IsDone() ? CURL_WRITEFUNC_ERROR : length;
 }
 
+void WebSession::ReadResponseInfo(WebRequest& request) {
+  CURL* easy = request.m_transfer->easy;
+  if (request.m_responseCode == 0) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request.m_responseCode);
+  if (request.m_expectedBytes < 0) {
+    curl_off_t expected = -1;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    request.m_expectedBytes = expected;
+  }
+}
+
 bool WebSession::Deliver(WebRequest& request, std::span<const uint8_t> chunk) {
   // No exception may unwind through curl's frames.
   try {
-    return request.m_options.onData(chunk);
+    if (request.m_options.onData) return request.m_options.onData(chunk);
+    request.m_data.insert(request.m_data.end(), chunk.begin(), chunk.end());
+    return true;
   } catch (...) {
     Log::Exception(std::current_exception());
     return false;

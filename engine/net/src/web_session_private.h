@@ -53,7 +53,10 @@ class WebSession {
   void Attach(WebRequest& request);
   void Perform();
   void CompleteFinished();
-  static size_t ReceiveBody(char* bytes, size_t size, size_t count, void* request);
+  static size_t ReceiveBody(char* bytes, size_t size, size_t count, void* userData);
+  // Takes what curl knows of the response so far: its status and announced size.
+  static void ReadResponseInfo(WebRequest& request);
+  // Hands `chunk` to onData, or keeps it; false when the transfer must stop.
   static bool Deliver(WebRequest& request, std::span<const uint8_t> chunk);
 
   CURLM* m_multi;

@@ -71,7 +71,7 @@ class WebRequest : public AsyncOperation {
   uint64_t m_downloadedBytes = 0;
   int64_t m_expectedBytes = -1;
   std::vector<uint8_t> m_data;
-  // onData said no (or threw): the transfer's write failure reads as "aborted".
+  // A chunk was refused (onData said no or threw): the write failure reads as "aborted".
   bool m_refusedData = false;
   // Lets the session hold the request while callbacks that might release it run.
   std::weak_ptr<WebRequest> m_self;
