@@ -32,6 +32,9 @@ struct WebRequestOptions {
   long lowSpeedTimeSeconds = 20;
 };
 
+// Progress() is DownloadedBytes() / ExpectedBytes() while the size is known (0 until then) and 1
+// once done, failed or not. Requests still in flight when the player ends complete with "aborted"
+// while it is torn down, when Player::Current() is already null.
 class WebRequest : public AsyncOperation {
  public:
   // Starts the transfer (it proceeds during the following frames, so handlers added right after
