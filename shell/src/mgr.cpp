@@ -1,29 +1,21 @@
 #include "shell/mgr.h"
 
-#include <stdexcept>
-
+#include "assets/assetbundle_mgr.h"
 #include "shell/managers.h"
 
 namespace Veltra {
 
 void Mgr::Initialize() {
+  Assetbundle = AssetbundleMgr::Create();
   Net = NetMgr::Create();
   Gizmos = GizmosMgr::Create();
   Task = CTaskMgr::Create();
 }
 
 void Mgr::Dispose() {
+  if (Assetbundle) Assetbundle->Dispose();
   if (Net) Net->Dispose();
   if (Task) Task->StopAll();
 }
 
 }  // namespace Veltra
-
-namespace Veltra::Tasks {
-
-CTaskHandle CTaskExtension::Run(CTask<> task) {
-  if (!Mgr::Task) throw std::logic_error("CTaskExtension::Run needs the task manager: call Mgr::Initialize first");
-  return Mgr::Task->Run(task, nullptr);
-}
-
-}  // namespace Veltra::Tasks

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/serialize/scene_document.h"
+#include "assets/assetbundle_mgr.h"
 #include "shell_test_support.h"
 
 namespace Veltra::Testing {
@@ -91,7 +92,7 @@ TEST_F(MainTest, BeforeItsFirstFrameMainChoosesTheServerCreatesTheManagersAndSta
   EXPECT_EQ(Engine::Screen::SleepTimeout(), Engine::Screen::SystemSetting);
   player->Step(0.016f);
   EXPECT_EQ(AppSetting::HTTPServerURL(), "http://127.0.0.1:9001/");
-  ASSERT_TRUE(Mgr::Task && Mgr::Net && Mgr::Gizmos);
+  ASSERT_TRUE(Mgr::Assetbundle && Mgr::Task && Mgr::Net && Mgr::Gizmos);
   // The start-up task ran inside that first-frame call, up to its end.
   EXPECT_EQ(Engine::Screen::SleepTimeout(), Engine::Screen::NeverSleep);
   EXPECT_FALSE(Main::I->isStart);  // no script entry point has been called
@@ -106,15 +107,16 @@ TEST_F(ShellTest, TheRegistryCreatesOneHostAndReusesWhatExists) {
   CTaskMgr* task = Mgr::Task.Get();
   NetMgr* net = Mgr::Net.Get();
   const auto components = host->Components();
-  ASSERT_EQ(components.size(), 3u);
-  EXPECT_EQ(components[0], net);  // created in registry order
-  EXPECT_EQ(components[1], Mgr::Gizmos.Get());
-  EXPECT_EQ(components[2], task);
+  ASSERT_EQ(components.size(), 4u);
+  EXPECT_EQ(components[0], Mgr::Assetbundle.Get());  // created in registry order
+  EXPECT_EQ(components[1], net);
+  EXPECT_EQ(components[2], Mgr::Gizmos.Get());
+  EXPECT_EQ(components[3], task);
 
   Mgr::Initialize();
   EXPECT_EQ(Mgr::Task.Get(), task);
   EXPECT_EQ(Mgr::Net.Get(), net);
-  EXPECT_EQ(host->Components().size(), 3u);
+  EXPECT_EQ(host->Components().size(), 4u);
 }
 
 Tasks::CTask<> CountFrames(int* frames) {

@@ -39,6 +39,7 @@ class ShellTest : public ::testing::Test {
   void SetUp() override {
     AppSetting::RestoreStartValues();
     CLog::isShowLog = true;
+    Mgr::Assetbundle = {};
     Mgr::Net = {};
     Mgr::Gizmos = {};
     Mgr::Task = {};

@@ -6,6 +6,7 @@
 
 namespace Veltra {
 
+class AssetbundleMgr;
 class NetMgr;
 class GizmosMgr;
 class CTaskMgr;
@@ -32,13 +33,15 @@ class BaseMgr : public Engine::Component {
 
 class Mgr {
  public:
-  // Managers of the later subsystems take their places in this order: Assetbundle, Net, UI, ILR,
-  // VersionCheck, Gizmos, Task.
+  // Created in this order; the later subsystems' managers take their places in it: Assetbundle,
+  // Net, UI, ILR, VersionCheck, Gizmos, Task.
+  static inline Engine::Ref<AssetbundleMgr> Assetbundle;
   static inline Engine::Ref<NetMgr> Net;
   static inline Engine::Ref<GizmosMgr> Gizmos;
   static inline Engine::Ref<CTaskMgr> Task;
 
-  // Creates the managers (or finds them on the existing host) and fills the registry.
+  // Creates the managers (or finds them on the existing host) and fills the registry. Defined at the
+  // top of the shell (target shell), which knows every subsystem.
   static void Initialize();
   // Disposes the managers in registry order and stops every root task; the fields stay set.
   static void Dispose();

@@ -1,0 +1,159 @@
+// The bundle manager against bundles built by veltra-bundle, served over http on loopback and read
+// from file URLs: one download per bundle, reference counts, dependencies, failures, variants.
+#include <gmock/gmock.h>
+
+#include "bundle_test_support.h"
+
+namespace Veltra::Testing {
+namespace {
+
+using AssetBundles::AssetBundleManager;
+using ::testing::HasSubstr;
+
+constexpr const char* kGreeting = "data/text/greeting.txt.bundle";
+
+std::shared_ptr<AssetBundles::AssetBundleLoadAssetOperation> LoadGreeting() {
+  return AssetBundleManager::LoadAssetAsync(kGreeting, "Greeting", Engine::AssetType::TextAsset);
+}
+
+int CountOf(const char* bundle) {
+  std::string error;
+  AssetBundles::LoadedAssetBundle* loaded = AssetBundleManager::GetLoadedAssetBundle(bundle, error);
+  return loaded ? loaded->m_ReferencedCount : 0;
+}
+
+TEST_F(BundleTest, TwoLoadsAtOnceShareOneDownloadAndOneReference) {
+  InitializeFromServer();
+  auto first = LoadGreeting();
+  auto second = LoadGreeting();
+  EXPECT_NE(AssetBundleManager::GetAssetBundleWWW(kGreeting), nullptr);
+  ASSERT_TRUE(StepUntil([&] { return first->IsDone() && second->IsDone(); }));
+  EXPECT_EQ(server->RequestCount(std::string("/") + kGreeting), 1);
+  EXPECT_EQ(CountOf(kGreeting), 1);
+  ASSERT_NE(first->GetAsset<Engine::TextAsset>(), nullptr);
+  EXPECT_EQ(first->GetAsset<Engine::TextAsset>()->Text(), "Hello from a bundle\n");
+  EXPECT_EQ(second->GetAsset(), first->GetAsset());
+  EXPECT_EQ(AssetBundleManager::GetAssetBundleWWW(kGreeting), nullptr);
+}
+
+TEST_F(BundleTest, EachLoadOfALoadedBundleCountsAndUnloadingReleasesAtZero) {
+  InitializeFromServer();
+  auto load = LoadGreeting();
+  ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }));
+  Engine::Ref<Engine::Asset> asset = load->GetAsset();
+  auto again = LoadGreeting();
+  EXPECT_EQ(CountOf(kGreeting), 2);
+
+  LogCapture log;
+  AssetBundleManager::UnloadAssetBundle(kGreeting);
+  EXPECT_EQ(CountOf(kGreeting), 1);
+  AssetBundleManager::UnloadAssetBundle(kGreeting);
+  EXPECT_EQ(CountOf(kGreeting), 0);
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_EQ(log.Lines().back().second,
+            std::string("[AssetBundleManager] ") + kGreeting + " has been unloaded successfully");
+  EXPECT_TRUE(asset);  // assets already loaded from it stay
+  EXPECT_EQ(server->RequestCount(std::string("/") + kGreeting), 1);
+}
+
+TEST_F(BundleTest, AFailedDependencyIsReportedButTheAssetStillLoads) {
+  server->SetStatus("/uiatlas/common.spriteatlas.bundle", 404);
+  InitializeFromServer();
+  auto load = AssetBundleManager::LoadAssetAsync("ui/uiroot.prefab.bundle", "UIRoot", Engine::AssetType::ObjectTemplate);
+  ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }));
+  EXPECT_NE(load->GetAsset<Engine::ObjectTemplate>(), nullptr);
+  std::string error;
+  EXPECT_NE(AssetBundleManager::GetLoadedAssetBundle("ui/uiroot.prefab.bundle", error), nullptr);
+  EXPECT_THAT(error, testing::StartsWith("Failed downloading bundle uiatlas/common.spriteatlas.bundle from " +
+                                         server->BaseUrl() + "uiatlas/common.spriteatlas.bundle: "));
+  EXPECT_THAT(error, testing::EndsWith("HTTP error 404"));
+}
+
+TEST_F(BundleTest, ABundleThatFailedStaysFailedAndItsLoadsEndWithTheErrorLogged) {
+  server->SetStatus(std::string("/") + kGreeting, 500);
+  InitializeFromServer();
+  auto load = LoadGreeting();
+  LogCapture log;
+  ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }));
+  EXPECT_EQ(load->GetAsset(), nullptr);
+  EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("Failed downloading bundle " + std::string(kGreeting))));
+
+  server->ClearFaults();  // the name stays failed for the rest of the run
+  auto later = LoadGreeting();
+  player->Step(0.016f);
+  EXPECT_TRUE(later->IsDone());
+  EXPECT_EQ(later->GetAsset(), nullptr);
+}
+
+TEST_F(BundleTest, RegisteredLocationsWinAndOthersComeFromTheBaseURL) {
+  RegisterBundles(FileBase());
+  AssetBundleManager::assetBundleURL.erase(kGreeting);  // this one is fetched from the base URL
+  AssetBundleManager::SetBaseDownloadingURL(server->BaseUrl());
+  AssetBundleManager::Initialize();
+  ASSERT_TRUE(StepUntil([] { return AssetBundleManager::AssetBundleManifestObject() != nullptr; }));
+  auto greeting = LoadGreeting();
+  auto atlas = AssetBundleManager::LoadAssetAsync("uiatlas/maps/map01.spriteatlas.bundle", "Map01",
+                                                  Engine::AssetType::SpriteAtlas);
+  ASSERT_TRUE(StepUntil([&] { return greeting->IsDone() && atlas->IsDone(); }));
+  EXPECT_NE(greeting->GetAsset(), nullptr);
+  EXPECT_NE(atlas->GetAsset(), nullptr);
+  EXPECT_EQ(server->RequestCount("/Android"), 0);  // the manifest came from its file URL
+  EXPECT_EQ(server->RequestCount("/uiatlas/maps/map01.spriteatlas.bundle"), 0);
+  EXPECT_EQ(server->RequestCount(std::string("/") + kGreeting), 1);
+}
+
+TEST_F(BundleTest, WithAnEmptyBaseURLAnUnregisteredBundleIsRequestedByItsBareName) {
+  RegisterBundles(FileBase());
+  AssetBundleManager::assetBundleURL.erase(kGreeting);
+  AssetBundleManager::Initialize();
+  ASSERT_TRUE(StepUntil([] { return AssetBundleManager::AssetBundleManifestObject() != nullptr; }));
+  auto load = LoadGreeting();
+  ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }));
+  std::string error;
+  EXPECT_EQ(AssetBundleManager::GetLoadedAssetBundle(kGreeting, error), nullptr);
+  EXPECT_THAT(error, testing::StartsWith(std::string("Failed downloading bundle ") + kGreeting + " from " + kGreeting + ": "));
+}
+
+TEST_F(BundleTest, ManifestBytesThatAreNoBundleAreReportedAsInvalid) {
+  server->SetWrongBytes("/Android");
+  AssetBundleManager::SetBaseDownloadingURL(server->BaseUrl());
+  auto manifest = AssetBundleManager::Initialize();
+  ASSERT_TRUE(StepUntil([&] { return manifest->IsDone(); }));
+  std::string error;
+  AssetBundleManager::GetLoadedAssetBundle("Android", error);
+  EXPECT_EQ(error, "Android is not a valid asset bundle.");
+  EXPECT_EQ(AssetBundleManager::AssetBundleManifestObject(), nullptr);
+}
+
+TEST_F(BundleTest, LoadingBeforeTheManifestIsInstalledIsAnErrorAndLoadsNothing) {
+  LogCapture log;
+  auto load = LoadGreeting();
+  EXPECT_THAT(log.Errors(), testing::Contains("Please initialize AssetBundleManifest by calling AssetBundleManager.Initialize()"));
+  player->Step(0.016f);
+  EXPECT_FALSE(load->IsDone());
+  EXPECT_EQ(server->RequestCount(std::string("/") + kGreeting), 0);
+}
+
+TEST_F(BundleTest, InJustErrorsModeOnlyErrorLinesAreWritten) {
+  InitializeFromServer();
+  AssetBundleManager::SetLogMode(AssetBundles::LogMode::JustErrors);
+  LogCapture log;
+  auto load = LoadGreeting();
+  ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }));
+  AssetBundleManager::Log(AssetBundles::LogType::Warning, "quiet");
+  AssetBundleManager::Log(AssetBundles::LogType::Error, "loud");
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].second, "[AssetBundleManager] loud");
+  EXPECT_EQ(log.Lines()[0].first, Engine::LogType::Error);
+}
+
+TEST_F(BundleTest, TheDriverPersistsAcrossSceneLoads) {
+  InitializeFromServer();
+  Engine::SceneObject* driver = Engine::SceneObject::Find(AssetBundleManager::DriverName);
+  ASSERT_NE(driver, nullptr);
+  EXPECT_TRUE(driver->IsPersistent());
+  EXPECT_NE(driver->GetComponent<AssetBundleManager>(), nullptr);
+}
+
+}  // namespace
+}  // namespace Veltra::Testing

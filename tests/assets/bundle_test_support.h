@@ -1,0 +1,90 @@
+#pragma once
+// Bundles built by veltra-bundle from tests/assets/fixture, served by a loopback HTTP server, and a
+// shell run (player, registry) to load them with.
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "assets/asset_bundle_manager.h"
+#include "assets/assetbundle_mgr.h"
+#include "engine/serialize/component_registry.h"
+#include "shell_test_support.h"
+#include "test_support/loopback_http_server.h"
+
+namespace Veltra::Testing {
+
+using Engine::Testing::LoopbackHttpServer;
+
+// Holds a bundle reference the way a template's field does; makes the builder record a dependency.
+class AtlasRef : public Engine::Component {
+ public:
+  std::string atlas;
+};
+
+class BundleTest : public ShellTest {
+ protected:
+  static void SetUpTestSuite() {
+    s_built = std::make_unique<TempDir>();
+    const std::string command = std::string(TARVIK_BUNDLE_TOOL) + " build --src " TARVIK_BUNDLE_FIXTURE " --out " +
+                                Built().string() + " --platform Android --version 3 > " +
+                                (s_built->Path() / "build.log").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  static void TearDownTestSuite() { s_built.reset(); }
+  static std::filesystem::path Built() { return s_built->Path() / "Android"; }
+
+  void SetUp() override {
+    ShellTest::SetUp();
+    AssetBundles::AssetBundleManager::RestoreStartState();
+    Engine::ComponentRegistry::Register<AtlasRef>("Test.AtlasRef").Field("atlas", &AtlasRef::atlas);
+    StartPlayer();
+    server = std::make_unique<LoopbackHttpServer>(Built());
+  }
+  void TearDown() override {
+    player.reset();
+    server.reset();
+    AssetBundles::AssetBundleManager::RestoreStartState();
+  }
+
+  // What the version check does once the resources are current: every bundle of the manifest gets
+  // the URL of its file.
+  void RegisterBundles(const std::string& baseUrl) {
+    std::ifstream manifest(Built() / "ABFiles.txt");
+    std::string line;
+    std::getline(manifest, line);  // header
+    while (std::getline(manifest, line)) {
+      const std::string file = line.substr(0, line.find('|'));
+      if (!file.empty()) AssetBundles::AssetBundleManager::assetBundleURL[file] = baseUrl + file;
+    }
+  }
+  std::string FileBase() const { return "file://" + Built().string() + "/"; }
+
+  // Runs frames until `done` holds; transfers on loopback need a little wall time between frames.
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (done()) return true;
+      player->Step(0.016f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+
+  // Loads the manifest through the bundle manager from the server and waits until it is installed.
+  void InitializeFromServer() {
+    AssetBundles::AssetBundleManager::SetBaseDownloadingURL(server->BaseUrl());
+    AssetBundles::AssetBundleManager::Initialize();
+    ASSERT_TRUE(StepUntil([] { return AssetBundles::AssetBundleManager::AssetBundleManifestObject() != nullptr; }));
+  }
+
+  std::unique_ptr<LoopbackHttpServer> server;
+
+ private:
+  static inline std::unique_ptr<TempDir> s_built;
+};
+
+}  // namespace Veltra::Testing
