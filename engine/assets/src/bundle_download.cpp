@@ -1,0 +1,171 @@
+// A download moves through these steps, each in a later frame than the call that starts it:
+//   Cached:  LookInCache -> HashCachedChunk (as many frames as the file needs) -> loaded from the
+//            cache, or Download -> OnDownloaded -> LoadDownloaded
+//   Plain:   Download -> OnDownloaded -> LoadDownloaded
+#include "engine/assets/bundle_download.h"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "asset_store_private.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/content_hash.h"
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/net/web_request.h"
+
+namespace Engine {
+namespace {
+
+// How much of a cached copy is checked per frame: a few milliseconds of hashing.
+constexpr size_t kHashBytesPerFrame = size_t{4} << 20;
+
+std::string Lower(std::string text) {
+  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+  return text;
+}
+
+}  // namespace
+
+struct BundleDownload::Work {
+  std::shared_ptr<WebRequest> request;  // kept to the end: dropping it would cancel the transfer
+  std::vector<uint8_t> bytes;
+  Md5Hasher hasher;
+  std::ifstream cachedCopy;
+};
+
+BundleDownload::BundleDownload(std::string url, std::string bundleName, std::string contentHash)
+    : m_url(std::move(url)), m_bundleName(std::move(bundleName)), m_hash(Lower(std::move(contentHash))), m_work(std::make_unique<Work>()) {}
+
+BundleDownload::~BundleDownload() = default;
+
+std::shared_ptr<BundleDownload> BundleDownload::Plain(std::string url, std::string bundleName) {
+  return Begin(std::shared_ptr<BundleDownload>(new BundleDownload(std::move(url), std::move(bundleName), "")));
+}
+
+std::shared_ptr<BundleDownload> BundleDownload::Cached(std::string url, std::string bundleName, std::string contentHash) {
+  return Begin(std::shared_ptr<BundleDownload>(new BundleDownload(std::move(url), std::move(bundleName), std::move(contentHash))));
+}
+
+std::shared_ptr<BundleDownload> BundleDownload::Begin(std::shared_ptr<BundleDownload> download) {
+  Internal::AssetStore::Current();  // fails clearly without a player
+  download->m_self = download;
+  if (download->m_hash.empty()) {
+    download->Download();
+  } else {
+    download->NextFrame(&BundleDownload::LookInCache);
+  }
+  return download;
+}
+
+std::filesystem::path BundleDownload::CacheFolder() { return std::filesystem::path(Application::PersistentDataPath()) / "BundleCache"; }
+
+// The hash names the file, so it must be nothing but hex digits.
+std::filesystem::path BundleDownload::CachePath() const { return CacheFolder() / m_hash; }
+
+void BundleDownload::NextFrame(void (BundleDownload::*step)()) {
+  Internal::AssetStore::Current().RunNextFrame([weak = m_self, step] {
+    if (const auto self = weak.lock()) ((*self).*step)();
+  });
+}
+
+void BundleDownload::LookInCache() {
+  if (!IsContentHash(m_hash)) return Fail("bundle \"" + m_bundleName + "\": \"" + m_hash + "\" is not a content hash (32 hexadecimal digits)");
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(CachePath(), ignored)) return Download();
+  m_work->cachedCopy.open(CachePath(), std::ios::binary);
+  HashCachedChunk();
+}
+
+void BundleDownload::HashCachedChunk() {
+  std::ifstream& file = m_work->cachedCopy;
+  std::vector<uint8_t> chunk(kHashBytesPerFrame);
+  file.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+  m_work->hasher.Update(std::span(chunk).first(static_cast<size_t>(file.gcount())));
+  if (file.good()) return NextFrame(&BundleDownload::HashCachedChunk);
+
+  const bool readWhole = file.eof() && !file.bad();
+  file.close();
+  if (readWhole && m_work->hasher.FinishHex() == m_hash) {
+    std::string error;
+    AssetBundle* bundle = AssetBundle::LoadFromFile(CachePath(), m_bundleName, &error);
+    if (!bundle) Log::Error(error);
+    m_cameFromCache = true;
+    return Finish(bundle);
+  }
+  Log::Warning("bundle \"" + m_bundleName + "\": the cached copy " + CachePath().string() + " no longer matches its hash; downloading it again");
+  std::error_code ignored;
+  std::filesystem::remove(CachePath(), ignored);
+  m_work->hasher.FinishHex();  // starts the hasher afresh for the download
+  Download();
+}
+
+void BundleDownload::Download() {
+  WebRequestOptions options;
+  options.onData = [weak = m_self](std::span<const uint8_t> chunk) {
+    const auto self = weak.lock();
+    if (self) self->OnData(chunk);
+    return self != nullptr;
+  };
+  m_work->request = WebRequest::Get(m_url, std::move(options));
+  m_work->request->AddCompleted([weak = m_self](AsyncOperation&) {
+    if (const auto self = weak.lock()) self->OnDownloaded();
+  });
+}
+
+void BundleDownload::OnData(std::span<const uint8_t> chunk) {
+  m_work->bytes.insert(m_work->bytes.end(), chunk.begin(), chunk.end());
+  m_work->hasher.Update(chunk);
+  const int64_t expected = m_work->request->ExpectedBytes();
+  // Short of 1: the bundle still has to be checked and loaded.
+  if (expected > 0) SetProgress(0.99f * static_cast<float>(std::min<double>(1.0, double(m_work->bytes.size()) / double(expected))));
+}
+
+void BundleDownload::OnDownloaded() {
+  const WebRequest& request = *m_work->request;
+  if (request.HasError()) return Fail("cannot download bundle \"" + m_bundleName + "\" from " + m_url + ": " + request.Error());
+  if (!m_hash.empty()) {
+    const std::string actual = m_work->hasher.FinishHex();
+    if (actual != m_hash) {
+      m_work->bytes = {};
+      return Fail("bundle \"" + m_bundleName + "\" from " + m_url + " has the MD5 " + actual + ", not the expected " + m_hash);
+    }
+  }
+  LoadDownloaded();
+}
+
+void BundleDownload::LoadDownloaded() {
+  std::vector<uint8_t> bytes = std::move(m_work->bytes);
+  std::string error;
+  if (!m_hash.empty()) {
+    try {
+      std::filesystem::create_directories(CacheFolder());
+      Files::WriteAtomically(CachePath(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      // From the cache file, so the bytes need not stay in memory.
+      AssetBundle* bundle = AssetBundle::LoadFromFile(CachePath(), m_bundleName, &error);
+      if (!bundle) Log::Error(error);
+      return Finish(bundle);
+    } catch (const std::exception& problem) {
+      Log::Warning("bundle \"" + m_bundleName + "\": cannot store it in the bundle cache (" + problem.what() + "); loading it from memory");
+    }
+  }
+  AssetBundle* bundle = AssetBundle::LoadFromMemory(std::move(bytes), m_bundleName, &error);
+  if (!bundle) Log::Error(error);
+  Finish(bundle);
+}
+
+void BundleDownload::Fail(std::string error) {
+  m_error = std::move(error);
+  Finish(nullptr);
+}
+
+void BundleDownload::Finish(AssetBundle* bundle) {
+  m_bundle = bundle;
+  Complete();
+}
+
+}  // namespace Engine
