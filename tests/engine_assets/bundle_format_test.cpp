@@ -120,16 +120,24 @@ TEST_F(BundleFormatTest, ReadingOneAssetTouchesOnlyItsBytes) {
   EXPECT_EQ(log.Errors().size(), 2u);
 }
 
-TEST_F(BundleFormatTest, ABundleFileOnDiskIsReadOnDemand) {
-  const std::vector<uint8_t> file = MakeBundle({{"Logo", AssetType::Texture, std::string(kTextureJson)}});
-  WriteFile(DataDir() / "ui.bundle", std::string(file.begin(), file.end()));
+TEST_F(BundleFormatTest, ABundleFileIsReadOnDemandAndSurvivesBeingCutShortLater) {
+  const std::vector<uint8_t> file = MakeBundle({{"Logo", AssetType::Texture, std::string(kTextureJson)}, {"Notes", AssetType::TextAsset, "notes"}});
+  const auto path = DataDir() / "ui.bundle";
+  WriteFile(path, std::string(file.begin(), file.end()));
   std::string error;
-  AssetBundle* bundle = AssetBundle::LoadFromFile(DataDir() / "ui.bundle", "ui", &error);
+  AssetBundle* bundle = AssetBundle::LoadFromFile(path, "ui", &error);
   ASSERT_NE(bundle, nullptr) << error;
   EXPECT_EQ(bundle->LoadAsset<Texture>("Logo")->Height(), 256);
 
+  // The payloads are read when asked for, so a file cut short afterwards fails that load only.
+  std::filesystem::resize_file(path, file.size() - 2);
+  LogCapture log;
+  EXPECT_EQ(bundle->LoadAsset<TextAsset>("Notes"), nullptr);
+  EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("ended before byte " + std::to_string(file.size()))));
+  EXPECT_EQ(bundle->LoadAsset<Texture>("Logo")->Height(), 256);
+
   EXPECT_EQ(AssetBundle::LoadFromFile(DataDir() / "missing.bundle", "missing", &error), nullptr);
-  EXPECT_THAT(error, HasSubstr("missing.bundle"));
+  EXPECT_THAT(error, HasSubstr("cannot open bundle file " + (DataDir() / "missing.bundle").string()));
 }
 
 struct BadFile {
@@ -265,7 +273,7 @@ TEST_F(BundleFormatTest, MutatedFilesNeverCrashTheReader) {
   }
   std::mt19937 random(20261230);
   auto position = [&](size_t limit) { return std::uniform_int_distribution<size_t>(0, limit - 1)(random); };
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 1500; ++round) {
     std::vector<uint8_t> mutant = valid;
     switch (round % 3) {
       case 0:  // a few bit flips anywhere

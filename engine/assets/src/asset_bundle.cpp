@@ -18,6 +18,18 @@ void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
+// A reader of the bundle's header and index, or null with the reason; `what` starts the reason.
+template <class MakeSource>
+std::unique_ptr<BundleReader> OpenReader(MakeSource makeSource, const std::string& what, std::string* error) {
+  AssetStore::Current();  // fails clearly without a player, before any work
+  try {
+    return std::make_unique<BundleReader>(makeSource());
+  } catch (const std::exception& problem) {
+    SetError(error, what + ": " + problem.what());
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 void AssetBundleRequest::Finish(Asset* asset) {
@@ -39,27 +51,15 @@ AssetBundle* AssetBundle::Register(std::unique_ptr<BundleReader> reader, std::st
 }
 
 AssetBundle* AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, std::string name, std::string* error) {
-  AssetStore::Current();  // fails clearly without a player, before any work
-  std::unique_ptr<BundleReader> reader;
-  try {
-    reader = std::make_unique<BundleReader>(BundleSource::FromMemory(std::move(bytes)));
-  } catch (const std::exception& problem) {
-    SetError(error, "bundle \"" + name + "\": " + problem.what());
-    return nullptr;
-  }
-  return Register(std::move(reader), std::move(name), error);
+  std::unique_ptr<BundleReader> reader =
+      OpenReader([&bytes] { return BundleSource::FromMemory(std::move(bytes)); }, "bundle \"" + name + "\"", error);
+  return reader ? Register(std::move(reader), std::move(name), error) : nullptr;
 }
 
 AssetBundle* AssetBundle::LoadFromFile(const std::filesystem::path& path, std::string name, std::string* error) {
-  AssetStore::Current();
-  std::unique_ptr<BundleReader> reader;
-  try {
-    reader = std::make_unique<BundleReader>(BundleSource::FromFile(path));
-  } catch (const std::exception& problem) {
-    SetError(error, "bundle \"" + name + "\" (" + path.string() + "): " + problem.what());
-    return nullptr;
-  }
-  return Register(std::move(reader), std::move(name), error);
+  std::unique_ptr<BundleReader> reader =
+      OpenReader([&path] { return BundleSource::FromFile(path); }, "bundle \"" + name + "\" (" + path.string() + ")", error);
+  return reader ? Register(std::move(reader), std::move(name), error) : nullptr;
 }
 
 AssetBundle* AssetBundle::Find(std::string_view name) {
