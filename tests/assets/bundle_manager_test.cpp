@@ -147,6 +147,37 @@ TEST_F(BundleTest, InJustErrorsModeOnlyErrorLinesAreWritten) {
   EXPECT_EQ(log.Lines()[0].first, Engine::LogType::Error);
 }
 
+TEST_F(BundleTest, VariantsFollowTheActiveOrderAndWarnWhenNoneMatches) {
+  InitializeFromServer();
+  struct Case {
+    std::vector<std::string> active;
+    const char* chosen;
+    int width;
+    bool warning;
+  };
+  const Case cases[] = {
+      {{"sd", "hd"}, "textures/logo.sd", 128, false},
+      {{"hd"}, "textures/logo.hd", 512, false},
+      {{"xl", "sd"}, "textures/logo.sd", 128, false},
+      {{}, "textures/logo.hd", 512, true},  // the first variant the manifest lists
+  };
+  for (const Case& c : cases) {
+    AssetBundleManager::SetActiveVariants(c.active);
+    LogCapture log;
+    auto load = AssetBundleManager::LoadAssetAsync("textures/logo.texture.bundle", "Logo", Engine::AssetType::Texture);
+    ASSERT_TRUE(StepUntil([&] { return load->IsDone(); })) << c.chosen;
+    ASSERT_NE(load->GetAsset<Engine::Texture>(), nullptr) << c.chosen;
+    EXPECT_EQ(load->GetAsset<Engine::Texture>()->Width(), c.width) << c.chosen;
+    std::string error;
+    EXPECT_NE(AssetBundleManager::GetLoadedAssetBundle(c.chosen, error), nullptr) << c.chosen;
+    bool warned = false;
+    for (const auto& [type, text] : log.Lines())
+      warned |= type == Engine::LogType::Warning &&
+                text == std::string("Ambigious asset bundle variant chosen because there was no matching active variant: ") + c.chosen;
+    EXPECT_EQ(warned, c.warning) << c.chosen;
+  }
+}
+
 TEST_F(BundleTest, TheDriverPersistsAcrossSceneLoads) {
   InitializeFromServer();
   Engine::SceneObject* driver = Engine::SceneObject::Find(AssetBundleManager::DriverName);
