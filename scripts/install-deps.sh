@@ -8,6 +8,7 @@ packages=(
   libcpp-httplib-dev                 # loopback servers of tools and tests
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev                   # bench/
+  libmono-2.0-dev mono-runtime mono-mcs libmono-debugger-soft4.0a-cil  # script runtime, C# compiler, debugger agent
 )
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

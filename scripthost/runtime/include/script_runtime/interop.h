@@ -1,0 +1,30 @@
+#pragma once
+// Helpers for internal-call implementations: C++ functions that script code calls. None of them
+// throws, since a C++ exception must not unwind through script frames.
+#include <string>
+#include <string_view>
+
+#include <mono/metadata/object.h>
+
+namespace Veltra::Scripting::Interop {
+
+// UTF-16 script text as UTF-8; a null string gives "". Unpaired surrogates become U+FFFD.
+std::string ToUtf8(MonoString* text) noexcept;
+// A new script string in the current domain; invalid UTF-8 sequences become U+FFFD.
+MonoString* ToManaged(std::string_view utf8) noexcept;
+
+// The object's own ToString text ("null" for null); a note naming the exception if ToString throws.
+std::string Describe(MonoObject* object) noexcept;
+
+// The script call stack at this point, innermost frame first, as System.Environment.StackTrace
+// gives it (file:line where the domain has symbols).
+std::string CurrentStackTrace() noexcept;
+
+// Makes the running internal call throw `exception` in the script once it returns. Return right
+// after calling it; C++ destructors of the internal call run as usual.
+void RaiseException(MonoException* exception) noexcept;
+// The same with a new exception of a core library type ("System.InvalidOperationException"). An
+// unknown type name raises System.Exception with the name in the message.
+void RaiseException(std::string_view typeFullName, std::string_view message) noexcept;
+
+}  // namespace Veltra::Scripting::Interop

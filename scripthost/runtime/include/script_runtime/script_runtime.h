@@ -1,0 +1,48 @@
+#pragma once
+// The script runtime: one embedded Mono runtime per process, started once and kept until exit.
+//
+// Everything in this module runs on the thread that called Start (the runtime attaches it). Another
+// thread that touches managed objects must call mono_thread_attach first.
+#include <string>
+
+#include <mono/metadata/appdomain.h>
+
+namespace Veltra::Scripting {
+
+struct RuntimeOptions {
+  // The soft-debugger agent listens on 127.0.0.1:debuggerPort and lets the game run on until an IDE
+  // attaches (suspend=n). If the port is taken, Mono starts without a listening agent: Start logs a
+  // warning then.
+  bool debuggerAgent = false;
+  int debuggerPort = 56000;
+
+  // Whether starting with `other` would give the same runtime (the port matters only with the agent).
+  [[nodiscard]] bool SameEffect(const RuntimeOptions& other) const;
+};
+
+class ScriptRuntime {
+ public:
+  // Starts the runtime on the first call. The options are fixed from then on: Mono cannot switch the
+  // agent on or move it after its start, nor be started a second time. A later call with options of
+  // another effect logs a warning and keeps the running runtime as it is. Throws ScriptError when
+  // the options are invalid or Mono fails to start.
+  static void Start(const RuntimeOptions& options = {});
+  [[nodiscard]] static bool IsStarted();
+  // The options the runtime started with; the defaults before the start.
+  [[nodiscard]] static const RuntimeOptions& Options();
+  // The root domain; null before the start.
+  [[nodiscard]] static MonoDomain* RootDomain();
+
+  // Binds the script method declared `[MethodImpl(MethodImplOptions.InternalCall)] extern` as
+  // `fullName` ("Veltra.CLog::LogStackTrace": namespace, type, "::", method) to `function`, for every
+  // assembly and every later domain. Mono binds an internal call when the first script method calling
+  // it is compiled, and remembers a failed binding: register before loading the domain whose code
+  // calls it. Calls before Start are kept and registered at the start.
+  //
+  // `function` takes the managed parameters as their native types (MonoString*, MonoObject*, int32_t,
+  // float, ...), and must not let a C++ exception escape: raise a managed one with
+  // Interop::RaiseException instead.
+  static void RegisterInternalCall(std::string fullName, const void* function);
+};
+
+}  // namespace Veltra::Scripting

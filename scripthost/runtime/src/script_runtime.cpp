@@ -1,0 +1,118 @@
+#include "script_runtime/script_runtime.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include <mono/jit/jit.h>
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/loader.h>
+#include <mono/metadata/mono-config.h>
+#include <mono/metadata/mono-debug.h>
+
+#include "engine/core/log.h"
+#include "script_runtime/script_error.h"
+
+namespace Veltra::Scripting {
+namespace {
+
+struct RuntimeState {
+  RuntimeOptions options;
+  MonoDomain* root = nullptr;
+  std::vector<std::pair<std::string, const void*>> earlyInternalCalls;  // registered before the start
+};
+
+RuntimeState& State() {
+  static RuntimeState state;
+  return state;
+}
+
+std::string Describe(const RuntimeOptions& options) {
+  return options.debuggerAgent ? "the debugger agent on port " + std::to_string(options.debuggerPort)
+                               : "no debugger agent";
+}
+
+bool LoopbackPortTaken(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  const int reuse = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool taken = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0;
+  close(fd);
+  return taken;
+}
+
+// Must precede mono_jit_init: the agent cannot be switched on later.
+void EnableDebuggerAgent(int port) {
+  if (LoopbackPortTaken(port)) {
+    Engine::Log::Warning("script runtime: debugger port " + std::to_string(port) +
+                         " is taken; the debugger agent will not be reachable");
+  }
+  std::string agent = "--debugger-agent=transport=dt_socket,address=127.0.0.1:" + std::to_string(port) +
+                      ",server=y,suspend=n";
+  std::string softBreakpoints = "--soft-breakpoints";
+  char* arguments[] = {agent.data(), softBreakpoints.data()};
+  mono_jit_parse_options(2, arguments);
+}
+
+}  // namespace
+
+bool RuntimeOptions::SameEffect(const RuntimeOptions& other) const {
+  return debuggerAgent == other.debuggerAgent && (!debuggerAgent || debuggerPort == other.debuggerPort);
+}
+
+void ScriptRuntime::Start(const RuntimeOptions& options) {
+  RuntimeState& state = State();
+  if (state.root) {
+    if (!options.SameEffect(state.options)) {
+      Engine::Log::Warning("script runtime: already running with " + Describe(state.options) + "; the request for " +
+                           Describe(options) + " is ignored until the process restarts");
+    }
+    return;
+  }
+  if (options.debuggerAgent && (options.debuggerPort < 1 || options.debuggerPort > 65535)) {
+    throw ScriptError("script runtime: debugger port " + std::to_string(options.debuggerPort) + " is out of range");
+  }
+  // The default "hybrid" suspend makes native-to-script calls several times slower and aborts the
+  // process in mono_object_to_string and domain unloading; Mono reads this only at its start.
+  setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+  mono_set_dirs(TARVIK_MONO_ASSEMBLY_DIR, TARVIK_MONO_CONFIG_DIR);
+  mono_config_parse(nullptr);
+  if (options.debuggerAgent) EnableDebuggerAgent(options.debuggerPort);
+  // Without it stack traces have no file:line even when symbols are loaded.
+  mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+  state.root = mono_jit_init_version("tarvik", "v4.0.30319");
+  if (!state.root) throw ScriptError("script runtime: Mono failed to start");
+  state.options = options;
+  for (const auto& [name, function] : state.earlyInternalCalls) mono_add_internal_call(name.c_str(), function);
+  state.earlyInternalCalls.clear();
+}
+
+bool ScriptRuntime::IsStarted() { return State().root != nullptr; }
+
+const RuntimeOptions& ScriptRuntime::Options() { return State().options; }
+
+MonoDomain* ScriptRuntime::RootDomain() { return State().root; }
+
+void ScriptRuntime::RegisterInternalCall(std::string fullName, const void* function) {
+  if (fullName.find("::") == std::string::npos) {
+    throw ScriptError("internal call name '" + fullName + "' is not of the form Namespace.Type::Method");
+  }
+  RuntimeState& state = State();
+  if (state.root) {
+    mono_add_internal_call(fullName.c_str(), function);
+  } else {
+    state.earlyInternalCalls.emplace_back(std::move(fullName), function);
+  }
+}
+
+}  // namespace Veltra::Scripting

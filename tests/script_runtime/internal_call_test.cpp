@@ -1,0 +1,92 @@
+// Internal calls: C++ functions that scripts call, with strings both ways, exceptions raised into
+// the script, and the script's call stack as seen from C++.
+#include <gtest/gtest.h>
+
+#include "script_runtime/interop.h"
+#include "script_test_support.h"
+
+namespace Veltra::Scripting::Testing {
+namespace {
+
+using testing::HasSubstr;
+
+MonoString* Echo(MonoString* text) {
+  std::string echoed = "<";
+  echoed += Interop::ToUtf8(text);
+  return Interop::ToManaged(echoed += ">");
+}
+
+bool failCleanedUp = false;
+
+void Fail(MonoString* exceptionType, MonoString* message) {
+  struct Cleanup {
+    ~Cleanup() { failCleanedUp = true; }
+  } cleanup;
+  Interop::RaiseException(Interop::ToUtf8(exceptionType), Interop::ToUtf8(message));
+}
+
+MonoString* StackHere() { return Interop::ToManaged(Interop::CurrentStackTrace()); }
+
+// Echo is registered at static initialisation, before the runtime starts; the others once it runs.
+const bool echoRegistered = [] {
+  ScriptRuntime::RegisterInternalCall("HotFix.Tests.Native::Echo", reinterpret_cast<const void*>(&Echo));
+  return true;
+}();
+
+class InternalCallTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ScriptRuntime::RegisterInternalCall("HotFix.Tests.Native::Fail", reinterpret_cast<const void*>(&Fail));
+    ScriptRuntime::RegisterInternalCall("HotFix.Tests.Native::StackHere", reinterpret_cast<const void*>(&StackHere));
+  }
+
+  std::unique_ptr<ScriptDomain> domain = LoadTestDomain();
+};
+
+TEST_F(InternalCallTest, StringsRoundTripAsUtf8) {
+  const std::pair<ScriptValue, std::string> cases[] = {
+      {"plain", "<plain>"},
+      {"", "<>"},
+      {ScriptValue(), "<>"},  // a null script string reads as empty
+      {"é ✓ 😀", "<é ✓ 😀>"},
+      {"a\xFF" "b", "<a\xEF\xBF\xBD" "b>"},  // malformed UTF-8 arrives as U+FFFD
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(domain->InvokeStatic("HotFix.Tests.NativeCallers", "Echo", Args({text})), expected) << expected;
+  }
+}
+
+TEST_F(InternalCallTest, RaisedExceptionsAreCaughtByTheScript) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"System.InvalidOperationException", "System.InvalidOperationException: boom"},
+      {"System.Collections.Generic.KeyNotFoundException", "System.Collections.Generic.KeyNotFoundException: boom"},
+      {"No.Such.Exception", "System.Exception: (unknown exception type No.Such.Exception) boom"},
+      {"System.String", "System.Exception: (unknown exception type System.String) boom"},
+  };
+  for (const auto& [type, expected] : cases) {
+    failCleanedUp = false;
+    EXPECT_EQ(domain->InvokeStatic("HotFix.Tests.NativeCallers", "CatchFail", Args({type, "boom"})), expected);
+    EXPECT_TRUE(failCleanedUp) << type << ": the internal call's destructors did not run";
+  }
+}
+
+TEST_F(InternalCallTest, AnUncaughtRaisedExceptionReachesTheCaller) {
+  EXPECT_THAT([&] { domain->InvokeStatic("HotFix.Tests.NativeCallers", "FailUncaught", Args({"from C++"})); },
+              testing::ThrowsMessage<ScriptException>(HasSubstr("System.InvalidOperationException: from C++")));
+}
+
+TEST_F(InternalCallTest, CurrentStackTraceNamesTheCallingScriptMethods) {
+  const std::string stack = domain->InvokeStatic("HotFix.Tests.NativeCallers", "OuterCaller").As<std::string>();
+  EXPECT_THAT(stack, testing::StartsWith("  at HotFix.Tests.Native.StackHere"));  // the internal call's own frame
+  EXPECT_THAT(stack, HasSubstr("HotFix.Tests.NativeCallers.InnerCaller"));
+  EXPECT_THAT(stack, HasSubstr("HotFix.Tests.NativeCallers.OuterCaller"));
+  EXPECT_THAT(stack, HasSubstr("Native.cs:"));
+}
+
+TEST(InternalCallNameTest, NameWithoutTypeSeparatorIsRefused) {
+  ExpectScriptError([] { ScriptRuntime::RegisterInternalCall("HotFix.Tests.Native.Echo", nullptr); },
+                    "is not of the form Namespace.Type::Method");
+}
+
+}  // namespace
+}  // namespace Veltra::Scripting::Testing
