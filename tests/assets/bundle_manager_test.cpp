@@ -64,9 +64,8 @@ TEST_F(BundleTest, AFailedDependencyIsReportedButTheAssetStillLoads) {
   EXPECT_NE(load->GetAsset<Engine::ObjectTemplate>(), nullptr);
   std::string error;
   EXPECT_NE(AssetBundleManager::GetLoadedAssetBundle("ui/uiroot.prefab.bundle", error), nullptr);
-  EXPECT_THAT(error, testing::StartsWith("Failed downloading bundle uiatlas/common.spriteatlas.bundle from " +
-                                         server->BaseUrl() + "uiatlas/common.spriteatlas.bundle: "));
-  EXPECT_THAT(error, testing::EndsWith("HTTP error 404"));
+  EXPECT_EQ(error, "Failed downloading bundle uiatlas/common.spriteatlas.bundle from " + server->BaseUrl() +
+                       "uiatlas/common.spriteatlas.bundle: HTTP error 404");
 }
 
 TEST_F(BundleTest, ABundleThatFailedStaysFailedAndItsLoadsEndWithTheErrorLogged) {

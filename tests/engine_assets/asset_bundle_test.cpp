@@ -181,6 +181,18 @@ TEST_F(AssetBundleTest, InstantiatingATemplateCopiesTheTreeAndItsFieldValues) {
   EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("which is destroyed")));
 }
 
+TEST_F(AssetBundleTest, SceneObjectDestroyRefusesAssetsAndBundles) {
+  AssetBundle* bundle = LoadUiBundle();
+  Ref<ObjectTemplate> panel = bundle->LoadAsset<ObjectTemplate>("Panel");
+  LogCapture log;
+  SceneObject::Destroy(panel.Get());
+  SceneObject::Destroy(bundle);
+  player->Step(kShortFrame);
+  EXPECT_TRUE(panel);
+  EXPECT_EQ(AssetBundle::Find(bundle->Name()), bundle);
+  EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("scene objects and components only"), HasSubstr("scene objects and components only")));
+}
+
 TEST_F(AssetBundleTest, TheManifestListsEveryDependencyOnce) {
   // a -> b -> c, a -> c, and a cycle d <-> e that also reaches a.
   BundleManifestEntries entries;

@@ -60,8 +60,7 @@ TEST_F(BundleDownloadTest, APlainDownloadLoadsOverHttpAndFromAFileUrl) {
 
 TEST_F(BundleDownloadTest, APlainDownloadReportsFailuresAndInvalidBytesApart) {
   const auto missing = Finished(BundleDownload::Plain(server.Url("/Android/missing.bundle"), "missing"));
-  EXPECT_THAT(missing->Error(), HasSubstr("cannot download bundle \"missing\" from " + server.Url("/Android/missing.bundle")));
-  EXPECT_THAT(missing->Error(), HasSubstr("404"));
+  EXPECT_EQ(missing->Error(), "HTTP error 404");
   EXPECT_EQ(missing->GetAssetBundle(), nullptr);
 
   Serve("Android/notes.txt", "not a bundle at all");

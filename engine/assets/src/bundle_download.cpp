@@ -127,7 +127,7 @@ void BundleDownload::OnData(std::span<const uint8_t> chunk) {
 
 void BundleDownload::OnDownloaded() {
   const WebRequest& request = *m_work->request;
-  if (request.HasError()) return Fail("cannot download bundle \"" + m_bundleName + "\" from " + m_url + ": " + request.Error());
+  if (request.HasError()) return Fail(request.Error());  // the caller knows the bundle and the URL
   if (!m_hash.empty()) {
     const std::string actual = m_work->hasher.FinishHex();
     if (actual != m_hash) {

@@ -41,6 +41,12 @@ SceneObject* SceneObject::Find(std::string_view name) { return SceneManager::Fin
 
 void SceneObject::Destroy(Object* object) {
   if (!object || object->IsDestroyed()) return;
+  // Assets and bundles are engine objects too, but their owners end them (Asset::Destroy,
+  // AssetBundle::Unload); the end-of-frame release here knows only scene objects and components.
+  if (!dynamic_cast<SceneObject*>(object) && !dynamic_cast<Component*>(object)) {
+    Log::Error("SceneObject::Destroy takes scene objects and components only; this object is left alone");
+    return;
+  }
   Lifecycle::Destroy(*object);
 }
 
