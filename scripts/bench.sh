@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_tasks
+cmake --build --preset release --target bench_tasks bench_bundles
 build/release/bench/tasks/bench_tasks
+build/release/bench/bundles/bench_bundles
 if [ "${1:-}" = "--instructions" ]; then bench/tasks/instructions.sh build/release/bench/tasks/bench_tasks; fi

@@ -117,7 +117,7 @@ TEST_F(BundleDownloadTest, ACorruptCachedCopyIsFetchedAgain) {
   EXPECT_FALSE(download->CameFromCache());
   EXPECT_EQ(server.RequestCount(kBundlePath), 1);
   EXPECT_EQ(ReadFile(CacheFile()), std::string(bundle.begin(), bundle.end()));
-  EXPECT_THAT(log.Lines(), Contains(::testing::Pair(LogType::Warning, HasSubstr("no longer matches its hash"))));
+  EXPECT_THAT(log.Lines(), Contains(::testing::Pair(LogType::Warning, HasSubstr("cannot be read"))));
 }
 
 TEST_F(BundleDownloadTest, DroppingADownloadCancelsIt) {

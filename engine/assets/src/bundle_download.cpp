@@ -1,12 +1,10 @@
 // A download moves through these steps, each in a later frame than the call that starts it:
-//   Cached:  LookInCache -> HashCachedChunk (as many frames as the file needs) -> loaded from the
-//            cache, or Download -> OnDownloaded -> LoadDownloaded
+//   Cached:  LookInCache -> loaded from the cache, or Download -> OnDownloaded -> LoadDownloaded
 //   Plain:   Download -> OnDownloaded -> LoadDownloaded
 #include "engine/assets/bundle_download.h"
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -21,9 +19,6 @@
 namespace Engine {
 namespace {
 
-// How much of a cached copy is checked per frame: a few milliseconds of hashing.
-constexpr size_t kHashBytesPerFrame = size_t{4} << 20;
-
 std::string Lower(std::string text) {
   std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
   return text;
@@ -35,7 +30,6 @@ struct BundleDownload::Work {
   std::shared_ptr<WebRequest> request;  // kept to the end: dropping it would cancel the transfer
   std::vector<uint8_t> bytes;
   Md5Hasher hasher;
-  std::ifstream cachedCopy;
 };
 
 BundleDownload::BundleDownload(std::string url, std::string bundleName, std::string contentHash)
@@ -77,30 +71,17 @@ void BundleDownload::LookInCache() {
   if (!IsContentHash(m_hash)) return Fail("bundle \"" + m_bundleName + "\": \"" + m_hash + "\" is not a content hash (32 hexadecimal digits)");
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(CachePath(), ignored)) return Download();
-  m_work->cachedCopy.open(CachePath(), std::ios::binary);
-  HashCachedChunk();
-}
-
-void BundleDownload::HashCachedChunk() {
-  std::ifstream& file = m_work->cachedCopy;
-  std::vector<uint8_t> chunk(kHashBytesPerFrame);
-  file.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-  m_work->hasher.Update(std::span(chunk).first(static_cast<size_t>(file.gcount())));
-  if (file.good()) return NextFrame(&BundleDownload::HashCachedChunk);
-
-  const bool readWhole = file.eof() && !file.bad();
-  file.close();
-  if (readWhole && m_work->hasher.FinishHex() == m_hash) {
-    std::string error;
-    AssetBundle* bundle = AssetBundle::LoadFromFile(CachePath(), m_bundleName, &error);
-    if (!bundle) Log::Error(error);
+  // A cached copy was checked against its hash when it was stored, and written atomically, so it
+  // is trusted as it is (hashing every copy again would make a cache hit cost several times a
+  // plain read). A copy that is damaged all the same fails the reader's checks and is fetched again.
+  std::string error;
+  if (AssetBundle* bundle = AssetBundle::LoadFromFile(CachePath(), m_bundleName, &error)) {
     m_cameFromCache = true;
     return Finish(bundle);
   }
-  Log::Warning("bundle \"" + m_bundleName + "\": the cached copy " + CachePath().string() + " no longer matches its hash; downloading it again");
-  std::error_code ignored;
+  Log::Warning("bundle \"" + m_bundleName + "\": the cached copy " + CachePath().string() + " cannot be read (" + error +
+               "); downloading it again");
   std::filesystem::remove(CachePath(), ignored);
-  m_work->hasher.FinishHex();  // starts the hasher afresh for the download
   Download();
 }
 

@@ -3,10 +3,10 @@
 // cache keyed by content hash.
 //
 // A cached download looks for "<persistent data>/BundleCache/<hash>" first. When the file is
-// there and its bytes still match the hash (hashed a few megabytes per frame), the bundle is
-// loaded from it without any request. Otherwise (a corrupt copy is deleted first) the file is
-// downloaded, its MD5 checked against the hash, stored in the cache atomically and loaded from
-// there. A download whose bytes do not match stores nothing.
+// there and reads as a bundle, it is loaded from it without any request: a copy is checked against
+// its hash once, when it is stored (atomically), and trusted afterwards. Otherwise (an unreadable
+// copy is deleted first) the file is downloaded, its MD5 checked against the hash, stored in the
+// cache and loaded from there. A download whose bytes do not match stores nothing.
 //
 // The work runs in later frames, never inside Plain or Cached, and the operation completes then.
 // Whoever starts a download keeps it: dropping the handle before it is done cancels it.
@@ -52,7 +52,6 @@ class BundleDownload : public AsyncOperation {
   static std::shared_ptr<BundleDownload> Begin(std::shared_ptr<BundleDownload> download);
   std::filesystem::path CachePath() const;
   void LookInCache();
-  void HashCachedChunk();
   void Download();
   void OnData(std::span<const uint8_t> chunk);
   void OnDownloaded();
