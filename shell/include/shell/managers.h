@@ -5,29 +5,15 @@
 
 #include "engine/core/math.h"
 #include "shell/mgr.h"
-#include "tasks/routine_manager.h"
+#include "tasks/routine_manager_behavior.h"
 
 namespace Veltra {
 
 // The application's task manager: resumes next-frame waits and sweeps dead roots every frame,
 // swaps its wait lists after all updates, and stops every root when destroyed.
-class CTaskMgr : public BaseMgr<CTaskMgr> {
+class CTaskMgr : public Tasks::RoutineManagerDriver<BaseMgr<CTaskMgr>> {
  public:
   CTaskMgr() { Tasks::RoutineBase::TracingEnabled = false; }
-
-  Tasks::RoutineManager& Manager() { return routineManager; }
-  Tasks::CTaskHandle Run(Tasks::CTask<> routine, Tasks::StopHandler onStop) {
-    return routineManager.Run(routine, std::move(onStop));
-  }
-  void StopAll() { routineManager.StopAll(); }
-
- protected:
-  void OnUpdate() override { routineManager.Update(); }
-  void OnLateUpdate() override { routineManager.Flush(); }
-  void OnDestroy() override { routineManager.StopAll(); }
-
- private:
-  Tasks::RoutineManager routineManager;
 };
 
 // The network manager's place in the registry; it has no members of its own yet.

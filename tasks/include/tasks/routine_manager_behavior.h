@@ -1,12 +1,15 @@
 #pragma once
-// A stand-alone component that drives its own task manager, for use in any scene: the same
-// frame driving as the application's task manager, without the registry.
+// Components that drive a task manager with the frames: its Update() every frame, its Flush()
+// after all updates, StopAll() when the component is destroyed.
 #include "engine/core/component.h"
 #include "tasks/routine_manager.h"
 
 namespace Veltra::Tasks {
 
-class RoutineManagerBehavior : public Engine::Component {
+// The frame driving, on top of any component base (the application's task manager derives from
+// its manager base through this).
+template <class ComponentBase>
+class RoutineManagerDriver : public ComponentBase {
  public:
   RoutineManager& Manager() { return routineManager; }
   CTaskHandle Run(CTask<> routine, StopHandler onStop) { return routineManager.Run(routine, std::move(onStop)); }
@@ -20,5 +23,8 @@ class RoutineManagerBehavior : public Engine::Component {
  private:
   RoutineManager routineManager;
 };
+
+// A stand-alone task manager for any scene.
+class RoutineManagerBehavior : public RoutineManagerDriver<Engine::Component> {};
 
 }  // namespace Veltra::Tasks
