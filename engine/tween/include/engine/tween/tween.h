@@ -66,8 +66,8 @@ class Tween {
 
   void Pause() const;
   void Play() const;
-  // Ends the tween. With `complete` it first jumps to the end value and runs the completion
-  // callback, unless its target has been destroyed.
+  // Ends the tween. With `complete` it first jumps to the end value and runs its update and
+  // completion callbacks, as its last frame would, unless its target has been destroyed.
   void Kill(bool complete = false) const;
 
   friend bool operator==(const Tween&, const Tween&) = default;
