@@ -1,0 +1,50 @@
+#include "update/bundle_name.h"
+
+#include "text_fields.h"
+#include "update/manifest_error.h"
+
+namespace Veltra {
+namespace {
+
+std::optional<std::string> SegmentProblem(std::string_view segment) {
+  if (segment.empty()) return "has an empty segment";
+  if (segment == "." || segment == "..") return "has a \"" + std::string(segment) + "\" segment";
+  return std::nullopt;
+}
+
+std::optional<std::string> CharacterProblem(unsigned char c) {
+  if (c < 0x20 || c == 0x7f) return "contains a control character";
+  if (c == '\\') return "contains \"\\\"";
+  if (c == ':') return "contains \":\"";
+  if (c == '|') return "contains \"|\"";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> BundleNameProblem(std::string_view name) {
+  if (name.empty()) return "is empty";
+  if (name.front() == '/') return "starts at the root";
+  for (const char c : name) {
+    if (auto problem = CharacterProblem(static_cast<unsigned char>(c))) return problem;
+  }
+  for (size_t start = 0;;) {
+    const size_t end = name.find('/', start);
+    if (auto problem = SegmentProblem(name.substr(start, end - start))) return problem;
+    if (end == std::string_view::npos) return std::nullopt;
+    start = end + 1;
+  }
+}
+
+void CheckBundleName(std::string_view name) {
+  if (auto problem = BundleNameProblem(name)) {
+    throw ManifestError("the bundle name \"" + Internal::Printable(name) + "\" " + *problem);
+  }
+}
+
+std::filesystem::path BundlePath(const std::filesystem::path& folder, std::string_view name) {
+  CheckBundleName(name);
+  return folder / std::filesystem::path(std::string(name));
+}
+
+}  // namespace Veltra
