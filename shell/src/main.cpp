@@ -3,11 +3,15 @@
 #include <ctime>
 #include <string>
 
+#include "assets/asset_bundle_manager.h"
+#include "assets/assetbundle_mgr.h"
 #include "engine/core/application.h"
 #include "engine/core/device_info.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
+#include "engine/core/time.h"
 #include "engine/serialize/component_registry.h"
+#include "scripthost/ilr_mgr.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/managers.h"
@@ -26,6 +30,14 @@ std::string CurrentLocalTime() {
   char text[32];
   std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
   return text;
+}
+
+// Where the hot-fix assembly can come from. In release mode it is a bundle, whose location the
+// version check registers; until that check is part of the start-up, a run in which nobody
+// registered the bundle has no script to start.
+bool HotFixReachable() {
+  if (!ILRMgr::ReadsFromBundles()) return true;
+  return AssetBundles::AssetBundleManager::assetBundleURL.contains(AssetbundleMgr::BundleName(ILRMgr::BundlePath(false)));
 }
 
 }  // namespace
@@ -77,7 +89,26 @@ void Main::OnFirstFrame() {
 
 Tasks::CTask<> Main::StartTask() {
   Engine::Screen::SetSleepTimeout(Engine::Screen::NeverSleep);
-  co_return;
+  // The UI canvas, the update screen's language and the version check come here.
+  if (!HotFixReachable()) {
+    CLog::Log("No hot-fix bundle is registered: the script is not started");
+    co_return;
+  }
+  Tasks::CTask<> bundles = Mgr::Assetbundle->Initialize();
+  co_await bundles;
+  // The UI root comes here.
+  Tasks::CTask<> scripts = Mgr::ILR->Initialize();
+  co_await scripts;
+  Mgr::ILR->StartMain();
+  isStart = true;
+}
+
+void Main::OnUpdate() {
+  if (isStart) Mgr::ILR->CallHotFixMainUpdate(Engine::Time::DeltaTime());
+}
+
+void Main::OnApplicationQuit() {
+  if (Mgr::ILR && Mgr::ILR->appdomain()) Mgr::ILR->Invoke(Mgr::ILR->HotFixClass, "OnApplicationQuit");
 }
 
 void RegisterShellComponents() {

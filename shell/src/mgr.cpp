@@ -1,6 +1,7 @@
 #include "shell/mgr.h"
 
 #include "assets/assetbundle_mgr.h"
+#include "scripthost/ilr_mgr.h"
 #include "shell/managers.h"
 
 namespace Veltra {
@@ -8,6 +9,7 @@ namespace Veltra {
 void Mgr::Initialize() {
   Assetbundle = AssetbundleMgr::Create();
   Net = NetMgr::Create();
+  ILR = ILRMgr::Create();
   Gizmos = GizmosMgr::Create();
   Task = CTaskMgr::Create();
 }
@@ -15,6 +17,7 @@ void Mgr::Initialize() {
 void Mgr::Dispose() {
   if (Assetbundle) Assetbundle->Dispose();
   if (Net) Net->Dispose();
+  if (ILR) ILR->Dispose();
   if (Task) Task->StopAll();
 }
 

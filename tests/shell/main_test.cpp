@@ -92,7 +92,7 @@ TEST_F(MainTest, BeforeItsFirstFrameMainChoosesTheServerCreatesTheManagersAndSta
   EXPECT_EQ(Engine::Screen::SleepTimeout(), Engine::Screen::SystemSetting);
   player->Step(0.016f);
   EXPECT_EQ(AppSetting::HTTPServerURL(), "http://127.0.0.1:9001/");
-  ASSERT_TRUE(Mgr::Assetbundle && Mgr::Task && Mgr::Net && Mgr::Gizmos);
+  ASSERT_TRUE(Mgr::Assetbundle && Mgr::Task && Mgr::Net && Mgr::ILR && Mgr::Gizmos);
   // The start-up task ran inside that first-frame call, up to its end.
   EXPECT_EQ(Engine::Screen::SleepTimeout(), Engine::Screen::NeverSleep);
   EXPECT_FALSE(Main::I->isStart);  // no script entry point has been called
@@ -107,16 +107,17 @@ TEST_F(ShellTest, TheRegistryCreatesOneHostAndReusesWhatExists) {
   CTaskMgr* task = Mgr::Task.Get();
   NetMgr* net = Mgr::Net.Get();
   const auto components = host->Components();
-  ASSERT_EQ(components.size(), 4u);
+  ASSERT_EQ(components.size(), 5u);
   EXPECT_EQ(components[0], Mgr::Assetbundle.Get());  // created in registry order
   EXPECT_EQ(components[1], net);
-  EXPECT_EQ(components[2], Mgr::Gizmos.Get());
-  EXPECT_EQ(components[3], task);
+  EXPECT_EQ(components[2], Mgr::ILR.Get());
+  EXPECT_EQ(components[3], Mgr::Gizmos.Get());
+  EXPECT_EQ(components[4], task);
 
   Mgr::Initialize();
   EXPECT_EQ(Mgr::Task.Get(), task);
   EXPECT_EQ(Mgr::Net.Get(), net);
-  EXPECT_EQ(host->Components().size(), 4u);
+  EXPECT_EQ(host->Components().size(), 5u);
 }
 
 Tasks::CTask<> CountFrames(int* frames) {

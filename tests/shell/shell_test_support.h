@@ -8,6 +8,7 @@
 #include "engine/core/player.h"
 #include "engine/core/stored_settings.h"
 #include "engine_test_support.h"
+#include "scripthost/ilr_mgr.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/main.h"
@@ -41,6 +42,7 @@ class ShellTest : public ::testing::Test {
     CLog::isShowLog = true;
     Mgr::Assetbundle = {};
     Mgr::Net = {};
+    Mgr::ILR = {};
     Mgr::Gizmos = {};
     Mgr::Task = {};
     Main::I = {};

@@ -1,7 +1,9 @@
 #pragma once
 // The shell's entry component, on a scene object of the start scene. When created it fixes the
 // development switches and logs the flags line and the device description; before its first frame
-// it chooses the resource server, creates the managers and runs the start-up task as a root task.
+// it chooses the resource server, creates the managers and runs the start-up task as a root task,
+// which ends by starting the hot-fix assembly. From then on every frame's delta time goes to the
+// script, and the script hears of the application's quit.
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -31,6 +33,8 @@ class Main : public Engine::Component {
  protected:
   void OnCreate() override;
   void OnFirstFrame() override;
+  void OnUpdate() override;
+  void OnApplicationQuit() override;
 
  private:
   Tasks::CTask<> StartTask();

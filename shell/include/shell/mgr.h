@@ -8,6 +8,7 @@ namespace Veltra {
 
 class AssetbundleMgr;
 class NetMgr;
+class ILRMgr;
 class GizmosMgr;
 class CTaskMgr;
 
@@ -34,9 +35,10 @@ class BaseMgr : public Engine::Component {
 class Mgr {
  public:
   // Created in this order; the later subsystems' managers take their places in it: Assetbundle,
-  // Net, UI, ILR, VersionCheck, Gizmos, Task.
+  // Net, UI (to come), ILR, VersionCheck (to come), Gizmos, Task.
   static inline Engine::Ref<AssetbundleMgr> Assetbundle;
   static inline Engine::Ref<NetMgr> Net;
+  static inline Engine::Ref<ILRMgr> ILR;
   static inline Engine::Ref<GizmosMgr> Gizmos;
   static inline Engine::Ref<CTaskMgr> Task;
 

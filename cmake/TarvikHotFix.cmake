@@ -1,0 +1,39 @@
+# tarvik_add_hotfix_assembly(NAME <name> SOURCES <file.cs>... OUTPUT_DIR <dir> [TARGET <target>])
+#
+# A hot-fix assembly: tarvik_add_csharp_assembly of the sources together with the shell's script
+# SDK (scripthost/sdk/*.cs). The SDK is compiled into each hot-fix assembly rather than referenced,
+# because mcs cannot compile async methods returning a non-generic task type of another assembly.
+#
+# tarvik_hotfix_bundle_commands(<var> TARGET <target> DIR <bundle source dir>)
+#
+# Sets <var> to the commands that stage a built hot-fix assembly for veltra-bundle: its .dll as
+# <dir>/Data/HotFix/<name>.bytes and its symbols as <dir>/Data/HotFix/<name>_pdb.bytes, the two
+# bundles the script host loads in release mode. Use them inside add_custom_command.
+include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/TarvikCSharp.cmake)
+
+set(TARVIK_SCRIPT_SDK_DIR "${CMAKE_CURRENT_LIST_DIR}/../scripthost/sdk")
+cmake_path(NORMAL_PATH TARVIK_SCRIPT_SDK_DIR)
+
+function(tarvik_add_hotfix_assembly)
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "NAME;OUTPUT_DIR;TARGET" "SOURCES")
+  file(GLOB sdk_sources CONFIGURE_DEPENDS "${TARVIK_SCRIPT_SDK_DIR}/*.cs")
+  if(NOT ARG_TARGET)
+    set(ARG_TARGET ${ARG_NAME})
+  endif()
+  tarvik_add_csharp_assembly(NAME ${ARG_NAME} TARGET ${ARG_TARGET} OUTPUT_DIR ${ARG_OUTPUT_DIR}
+                             SOURCES ${ARG_SOURCES} ${sdk_sources})
+endfunction()
+
+function(tarvik_hotfix_bundle_commands var)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "TARGET;DIR" "")
+  get_target_property(assembly ${ARG_TARGET} CSHARP_ASSEMBLY)
+  get_target_property(symbols ${ARG_TARGET} CSHARP_SYMBOLS)
+  cmake_path(GET assembly STEM name)
+  set(folder "${ARG_DIR}/Data/HotFix")
+  set(${var}
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${assembly}" "${folder}/${name}.bytes"
+      COMMAND ${CMAKE_COMMAND} -E copy "${symbols}" "${folder}/${name}_pdb.bytes"
+      PARENT_SCOPE)
+endfunction()

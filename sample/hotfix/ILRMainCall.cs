@@ -1,0 +1,33 @@
+// The calls the shell makes into the game besides the frame loop: text lookups for labels, the
+// host's reward results and the application's end.
+using System;
+
+namespace HotFix_Tarvik
+{
+    public static class ILRMainCall
+    {
+        // The sample ships no text tables: a label shows its key in brackets, so a missing
+        // translation is visible on screen.
+        public static string GetLang(string key, int type)
+        {
+            return "[" + key + "]";
+        }
+
+        public static void OnRewarded(string rewardId)
+        {
+            if (string.IsNullOrEmpty(rewardId))
+                throw new ArgumentException("OnRewarded needs the reward id the host reported");
+            Veltra.CLog.Sys("HotFix_Tarvik: reward earned: " + rewardId);
+        }
+
+        public static void OnVideoRewardFail(string rewardId)
+        {
+            Veltra.CLog.ErrorStackTrace("HotFix_Tarvik: video reward failed: " + rewardId);
+        }
+
+        public static void OnApplicationQuit()
+        {
+            Veltra.CLog.Sys("HotFix_Tarvik: quit after " + Main.FrameCount() + " frames");
+        }
+    }
+}

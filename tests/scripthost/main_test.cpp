@@ -1,0 +1,69 @@
+// Main with the script host: the start-up task through to HotFix_Tarvik.Main.Start, the per-frame
+// forwarding of the player's delta times, and the quit call.
+#include "scripthost_test_support.h"
+
+namespace Veltra::Testing {
+namespace {
+
+using Scripting::ScriptValue;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class MainScriptTest : public ScriptHostTest {
+ protected:
+  // The start scene's Main on a device (release mode), stepped until it started the script or
+  // `maxFrames` frames ran.
+  void StartUp(int maxFrames = 3000) {
+    Engine::SceneObject::Create("Main")->AddComponent<Main>();
+    for (int frame = 0; frame < maxFrames && !Main::I->isStart; ++frame) {
+      player->Step(0.016f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  ScriptValue Script(const char* method) { return Mgr::ILR->Invoke("HotFix_Tarvik.Main", method); }
+  static bool Logged(const LogCapture& log, std::string_view part) {
+    for (const auto& [type, message] : log.Lines()) {
+      if (message.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(MainScriptTest, WithTheHotFixBundlesRegisteredStartUpRunsThroughToTheScriptsStart) {
+  RegisterSampleBundles();
+  LogCapture log;
+  StartUp();
+  ASSERT_TRUE(Main::I->isStart);
+  EXPECT_TRUE(Logged(log, "[SYS:]HotFix_Tarvik started on resource version 0"));
+  // The script's log switch was set by the load, before Start ran.
+  EXPECT_EQ(Mgr::ILR->Invoke("HotFix_Tarvik.CLog", "get_IsShowLog"), ScriptValue(false));
+
+  // Every frame from here on goes to the script with its delta time.
+  const int framesBefore = Script("FrameCount").As<int32_t>();
+  const double secondsBefore = Script("ElapsedSeconds").As<double>();
+  for (const float dt : {0.25f, 0.125f, 0.0625f}) player->Step(dt);
+  EXPECT_EQ(Script("FrameCount").As<int32_t>(), framesBefore + 3);
+  EXPECT_DOUBLE_EQ(Script("ElapsedSeconds").As<double>() - secondsBefore, 0.4375);
+
+  player->Quit();
+  player->Step(0.016f);
+  EXPECT_TRUE(Logged(log, "[SYS:]HotFix_Tarvik: quit after " + std::to_string(framesBefore + 4) + " frames"));
+}
+
+TEST_F(MainScriptTest, WithoutRegisteredBundlesStartUpStopsQuietlyAndQuitCallsNothing) {
+  LogCapture log;
+  StartUp(/*maxFrames=*/10);
+  EXPECT_FALSE(Main::I->isStart);
+  EXPECT_EQ(Mgr::ILR->appdomain(), nullptr);
+  player->Quit();
+  player->Step(0.016f);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+  for (const auto& [type, message] : log.Lines()) {
+    EXPECT_NE(type, Engine::LogType::Exception) << message;
+    EXPECT_THAT(message, Not(HasSubstr("HotFix_Tarvik")));
+  }
+}
+
+}  // namespace
+}  // namespace Veltra::Testing
