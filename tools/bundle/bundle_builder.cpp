@@ -18,6 +18,7 @@
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/content_hash.h"
 #include "engine/core/files.h"
+#include "update/manifest_signature.h"
 
 namespace BundleTool {
 namespace {
@@ -311,12 +312,12 @@ BuildSummary Build(const BuildOptions& options) {
   for (const auto& [name, bundle] : built) files.emplace(name, &bundle.file);
   std::string list = std::to_string(options.version) + "|" + options.platform + "\n";
   size_t assets = 0;
-  for (const auto& [name, file] : files) {
-    WriteOutput(options.outputDir, name, *file);
-    list += ListLine(name, *file, options.version);
-  }
+  for (const auto& [name, file] : files) list += ListLine(name, *file, options.version);
+  const std::string signature = options.secretKeyHex.empty() ? std::string() : Veltra::SignManifest(list, options.secretKeyHex);
+  for (const auto& [name, file] : files) WriteOutput(options.outputDir, name, *file);
   for (const BundlePlan& plan : plans) assets += plan.assets.size();
   WriteOutput(options.outputDir, "ABFiles.txt", {list.begin(), list.end()});
+  if (!signature.empty()) WriteOutput(options.outputDir, "ABFiles.txt.sig", {signature.begin(), signature.end()});
   return {plans.size(), assets};
 }
 

@@ -15,6 +15,8 @@ struct BuildOptions {
   std::string platform = "Android";
   int version = 0;
   std::string extension = ".bundle";
+  // When set, ABFiles.txt.sig (its signature, update/manifest_signature.h) is written beside it.
+  std::string secretKeyHex;
 };
 
 // A problem with the sources or the options; the text says which file and what is wrong.

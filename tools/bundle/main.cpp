@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "bundle_builder.h"
+#include "manifest_keys.h"
 
 namespace {
 
 constexpr std::string_view kHelp = R"(veltra-bundle: builds bundle files from a source tree
 
 Usage:
-  veltra-bundle build --src DIR --out DIR --version N [--platform NAME] [--ext EXT]
+  veltra-bundle build --src DIR --out DIR --version N [--platform NAME] [--ext EXT] [--key FILE]
+  veltra-bundle keygen --out DIR
+  veltra-bundle sign --manifest FILE --key FILE
   veltra-bundle --help
 
 Options:
@@ -24,6 +27,18 @@ Options:
   --version N      the resource version (a non-negative integer) written into ABFiles.txt
   --platform NAME  the platform; names the manifest bundle (default: Android)
   --ext EXT        the bundle file extension, empty or starting with "." (default: .bundle)
+  --key FILE       a secret key made by keygen: also writes ABFiles.txt.sig, the Ed25519
+                   signature of the exact bytes of ABFiles.txt as 128 hexadecimal digits and a
+                   line feed. The shell refuses a remote manifest without a valid one.
+
+Keys (keygen):
+  Writes DIR/manifest.key, the secret key (128 hexadecimal digits; readable by its owner only;
+  never put it in a package or the sources), and DIR/manifest.pub, the public key (64 digits), the
+  value of the package setting "ManifestPublicKey" in app.json. An existing manifest.key is never
+  replaced.
+
+Signing a built manifest (sign):
+  Writes FILE.sig beside --manifest, the signature as build --key writes it.
 
 Bundles:
   Every file becomes a bundle of its own, named by its path below --src in lower case (ASCII
@@ -72,6 +87,7 @@ Output (in --out, sub-folders as the names say):
       <bundle name>|<md5, lower-case hex>|<size in bytes>|False|<version>
   Every line ends in a line feed; there is no byte-order mark. The same sources always give the
   same bytes. Files of earlier builds that these sources no longer make are left where they are.
+  With --key, also ABFiles.txt.sig as described above.
 
 Exit status: 0 on success; 1 on any error (bad arguments, an unreadable or invalid source, a
 reference to a missing file, a name with "|", a line break or "\", two sources making the same
@@ -92,7 +108,8 @@ int RunBuild(const std::vector<std::string>& arguments) {
   std::map<std::string, std::string> values;
   for (size_t i = 0; i < arguments.size(); i += 2) {
     const std::string& option = arguments[i];
-    if (option != "--src" && option != "--out" && option != "--version" && option != "--platform" && option != "--ext") {
+    if (option != "--src" && option != "--out" && option != "--version" && option != "--platform" && option != "--ext" &&
+        option != "--key") {
       return Usage("unknown option \"" + option + "\"");
     }
     if (i + 1 >= arguments.size()) return Usage(option + " needs a value");
@@ -108,9 +125,33 @@ int RunBuild(const std::vector<std::string>& arguments) {
   if (values.contains("--platform")) options.platform = values["--platform"];
   if (values.contains("--ext")) options.extension = values["--ext"];
   try {
+    if (values.contains("--key")) options.secretKeyHex = BundleTool::ReadSecretKey(values["--key"]);
     const BundleTool::BuildSummary summary = BundleTool::Build(options);
     std::cout << "veltra-bundle: " << summary.bundles << " bundles (" << summary.assets << " assets) and the manifest bundle \""
               << options.platform << "\" in " << options.outputDir.string() << "\n";
+  } catch (const std::exception& error) {
+    std::cerr << "veltra-bundle: error: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int RunSign(const std::vector<std::string>& arguments) {
+  if (arguments.size() != 4 || arguments[0] != "--manifest" || arguments[2] != "--key") return Usage("sign needs --manifest FILE --key FILE");
+  try {
+    BundleTool::SignManifestFile(arguments[1], BundleTool::ReadSecretKey(arguments[3]));
+  } catch (const std::exception& error) {
+    std::cerr << "veltra-bundle: error: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int RunKeygen(const std::vector<std::string>& arguments) {
+  if (arguments.size() != 2 || arguments[0] != "--out") return Usage("keygen needs exactly --out DIR");
+  try {
+    const BundleTool::KeyFiles files = BundleTool::WriteKeyPair(arguments[1]);
+    std::cout << "veltra-bundle: secret key " << files.secretKey.string() << ", public key " << files.publicKey.string() << "\n";
   } catch (const std::exception& error) {
     std::cerr << "veltra-bundle: error: " << error.what() << "\n";
     return 1;
@@ -127,6 +168,9 @@ int main(int argc, char** argv) {
     std::cout << kHelp;
     return 0;
   }
-  if (arguments[0] != "build") return Usage("unknown command \"" + arguments[0] + "\"");
-  return RunBuild({arguments.begin() + 1, arguments.end()});
+  const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+  if (arguments[0] == "build") return RunBuild(rest);
+  if (arguments[0] == "keygen") return RunKeygen(rest);
+  if (arguments[0] == "sign") return RunSign(rest);
+  return Usage("unknown command \"" + arguments[0] + "\"");
 }

@@ -1,0 +1,54 @@
+#pragma once
+// The development resource server: what the version check of the shell talks to.
+//
+//   GET /Version?v=APPVERSION&pf=PLATFORM[&t=TIME]   <root>/Version.json (400 without v or pf; the
+//                                                    query is only checked, never used in a path)
+//   GET /anything/else                               the file below <root> (Version.txt, the
+//                                                    platform folder's ABFiles.txt, ABFiles.txt.sig
+//                                                    and bundles); 404 when missing, 403 for paths
+//                                                    that lead outside <root>
+//   POST /_faults   {"faults": ["stall:/a:10", ...], "delayMs": N}   adds faults (faults.h), one
+//                   per path replacing the old one, and sets the delay when given
+//   DELETE /_faults                                  removes every fault and the delay
+// The admin endpoint answers loopback clients only (403 otherwise) and is never faulted.
+// Every request is logged as one line: METHOD PATH STATUS BYTES [fault].
+//
+// The constructor binds and starts answering on threads of its own; the destructor stops the
+// server promptly, stalled answers included.
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "faults.h"
+
+namespace ResServer {
+
+struct Options {
+  std::filesystem::path root;
+  std::string host = "127.0.0.1";
+  int port = 0;  // 0: a free port the system picks
+  std::vector<Fault> faults;
+  int delayMs = 0;  // before every answer but the admin endpoint's
+};
+
+class ResourceServer {
+ public:
+  // Throws std::runtime_error when the root is not a folder or the address cannot be bound.
+  ResourceServer(Options options, std::ostream& log);
+  ~ResourceServer();
+  ResourceServer(const ResourceServer&) = delete;
+  ResourceServer& operator=(const ResourceServer&) = delete;
+
+  [[nodiscard]] int Port() const;
+  void AddFault(Fault fault);
+  void SetDelayMs(int milliseconds);
+  void ClearFaults();
+
+ private:
+  struct State;
+  std::unique_ptr<State> m_state;
+};
+
+}  // namespace ResServer
