@@ -3,12 +3,14 @@
 #include "assets/assetbundle_mgr.h"
 #include "scripthost/ilr_mgr.h"
 #include "shell/managers.h"
+#include "ui/ui_mgr.h"
 
 namespace Veltra {
 
 void Mgr::Initialize() {
   Assetbundle = AssetbundleMgr::Create();
   Net = NetMgr::Create();
+  UI = UIMgr::Create();
   ILR = ILRMgr::Create();
   Gizmos = GizmosMgr::Create();
   Task = CTaskMgr::Create();
@@ -17,6 +19,7 @@ void Mgr::Initialize() {
 void Mgr::Dispose() {
   if (Assetbundle) Assetbundle->Dispose();
   if (Net) Net->Dispose();
+  if (UI) UI->Dispose();
   if (ILR) ILR->Dispose();
   if (Task) Task->StopAll();
 }

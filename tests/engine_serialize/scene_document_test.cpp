@@ -17,9 +17,12 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 // A component with one field of every reflected kind. OnCreate notes what it could see then.
+enum class Mode { Off = 0, Top = 2 };
+
 class Settings : public Component {
  public:
   bool ReleaseTest = true;
+  Mode Kind = Mode::Off;
   int Level = 1;
   float Speed = 1.5f;
   std::string Title = "default";
@@ -49,7 +52,8 @@ void RegisterTypes() {
       .Field("Title", &Settings::Title)
       .Field("Offset", &Settings::Offset)
       .Field("Target", &Settings::Target)
-      .Field("Tint", &Settings::Tint);
+      .Field("Tint", &Settings::Tint)
+      .Field("Kind", &Settings::Kind);
   ComponentRegistry::Register<Marker>("Test.Marker");
 }
 
@@ -61,7 +65,7 @@ constexpr std::string_view kStartScene = R"({
       "components": [
         { "type": "Test.Settings",
           "fields": { "ReleaseTest": false, "Level": 7, "Speed": 3, "Title": "hello",
-                      "Offset": [0.5, -1], "Target": [4, 5, 6], "Tint": [1, 0, 0, 0.5],
+                      "Offset": [0.5, -1], "Target": [4, 5, 6], "Tint": [1, 0, 0, 0.5], "Kind": 2,
                       "NotAField": 12 } },
         { "type": "Test.Marker" }
       ],
@@ -109,6 +113,7 @@ TEST_F(SceneDocumentTest, LoadsObjectsWithTheirPlacementAndFields) {
   EXPECT_EQ(settings->Offset, (Vector2{0.5f, -1}));
   EXPECT_EQ(settings->Target, (Vector3{4, 5, 6}));
   EXPECT_EQ(settings->Tint, (Color{1, 0, 0, 0.5f}));
+  EXPECT_EQ(settings->Kind, Mode::Top);  // enumerations are written as their numbers
   EXPECT_NE(main->GetComponent<Marker>(), nullptr);
 }
 

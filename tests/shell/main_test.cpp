@@ -7,6 +7,7 @@
 #include "engine/core/screen.h"
 #include "engine/serialize/scene_document.h"
 #include "assets/assetbundle_mgr.h"
+#include "ui/ui_mgr.h"
 #include "shell_test_support.h"
 
 namespace Veltra::Testing {
@@ -107,17 +108,18 @@ TEST_F(ShellTest, TheRegistryCreatesOneHostAndReusesWhatExists) {
   CTaskMgr* task = Mgr::Task.Get();
   NetMgr* net = Mgr::Net.Get();
   const auto components = host->Components();
-  ASSERT_EQ(components.size(), 5u);
+  ASSERT_EQ(components.size(), 6u);
   EXPECT_EQ(components[0], Mgr::Assetbundle.Get());  // created in registry order
   EXPECT_EQ(components[1], net);
-  EXPECT_EQ(components[2], Mgr::ILR.Get());
-  EXPECT_EQ(components[3], Mgr::Gizmos.Get());
-  EXPECT_EQ(components[4], task);
+  EXPECT_EQ(components[2], Mgr::UI.Get());
+  EXPECT_EQ(components[3], Mgr::ILR.Get());
+  EXPECT_EQ(components[4], Mgr::Gizmos.Get());
+  EXPECT_EQ(components[5], task);
 
   Mgr::Initialize();
   EXPECT_EQ(Mgr::Task.Get(), task);
   EXPECT_EQ(Mgr::Net.Get(), net);
-  EXPECT_EQ(host->Components().size(), 5u);
+  EXPECT_EQ(host->Components().size(), 6u);
 }
 
 Tasks::CTask<> CountFrames(int* frames) {

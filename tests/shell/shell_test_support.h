@@ -42,6 +42,7 @@ class ShellTest : public ::testing::Test {
     CLog::isShowLog = true;
     Mgr::Assetbundle = {};
     Mgr::Net = {};
+    Mgr::UI = {};
     Mgr::ILR = {};
     Mgr::Gizmos = {};
     Mgr::Task = {};

@@ -8,6 +8,7 @@ namespace Veltra {
 
 class AssetbundleMgr;
 class NetMgr;
+class UIMgr;
 class ILRMgr;
 class GizmosMgr;
 class CTaskMgr;
@@ -34,10 +35,11 @@ class BaseMgr : public Engine::Component {
 
 class Mgr {
  public:
-  // Created in this order; the later subsystems' managers take their places in it: Assetbundle,
-  // Net, UI (to come), ILR, VersionCheck (to come), Gizmos, Task.
+  // Created in this order; the version check's manager takes its place in it: Assetbundle, Net,
+  // UI, ILR, VersionCheck (to come), Gizmos, Task.
   static inline Engine::Ref<AssetbundleMgr> Assetbundle;
   static inline Engine::Ref<NetMgr> Net;
+  static inline Engine::Ref<UIMgr> UI;
   static inline Engine::Ref<ILRMgr> ILR;
   static inline Engine::Ref<GizmosMgr> Gizmos;
   static inline Engine::Ref<CTaskMgr> Task;

@@ -42,6 +42,18 @@ class ComponentType {
     };
     m_fields.push_back({std::move(name), std::move(assign), JsonTypeDescription<F>()});
   }
+  // An enumeration is written in documents as its number.
+  template <class T, class E>
+    requires std::is_enum_v<E>
+  void AddField(std::string name, E T::*member) {
+    auto assign = [member](Component& component, const nlohmann::json& value) {
+      int number = 0;
+      if (!ReadJsonValue(value, number)) return false;
+      static_cast<T&>(component).*member = static_cast<E>(number);
+      return true;
+    };
+    m_fields.push_back({std::move(name), std::move(assign), JsonTypeDescription<int>()});
+  }
 
  private:
   struct Field {
@@ -61,7 +73,8 @@ class ComponentRegistration {
  public:
   explicit ComponentRegistration(ComponentType& type) : m_type(type) {}
 
-  template <JsonValueType F>
+  template <class F>
+    requires JsonValueType<F> || std::is_enum_v<F>
   ComponentRegistration& Field(std::string name, F T::*member) {
     m_type.AddField(std::move(name), member);
     return *this;

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/events.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Engine {
 

@@ -1,0 +1,170 @@
+#include "ui/ui_mgr.h"
+
+#include <stdexcept>
+#include <string_view>
+
+#include "assets/assetbundle_mgr.h"
+#include "engine/serialize/component_registry.h"
+#include "engine/tween/easing.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/graphic.h"
+#include "shell/clog.h"
+#include "tasks/tasks.h"
+
+namespace Veltra {
+namespace {
+
+constexpr float kFadeSeconds = 0.5f;
+constexpr float kScaleInSeconds = 0.5f;
+constexpr float kScaleOutSeconds = 0.3f;
+
+void StretchOverParent(Engine::RectTransform& rect) {
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+}
+
+// The child at `path` below `parent` ("a/b" walks down), inactive children included.
+Engine::SceneObject* FindChild(Engine::SceneObject& parent, std::string_view path) {
+  Engine::SceneObject* node = &parent;
+  while (node != nullptr && !path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    Engine::SceneObject* next = nullptr;
+    for (std::size_t i = 0; i < node->ChildCount() && next == nullptr; ++i)
+      if (node->Child(i)->Name() == name) next = node->Child(i);
+    node = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return node;
+}
+
+// Every graphic on `target` and its active descendants.
+void CollectGraphics(Engine::SceneObject& target, std::vector<Engine::Graphic*>& graphics) {
+  for (Engine::Graphic* graphic : target.GetComponents<Engine::Graphic>()) graphics.push_back(graphic);
+  for (std::size_t i = 0; i < target.ChildCount(); ++i)
+    if (target.Child(i)->ActiveFlag()) CollectGraphics(*target.Child(i), graphics);
+}
+
+void FadeTo(Engine::Graphic* graphic, bool from) {
+  Engine::Tween tween = Engine::Tweens::Alpha(
+      graphic, [graphic] { return graphic->GetColor().a; },
+      [graphic](float alpha) {
+        Engine::Color color = graphic->GetColor();
+        color.a = alpha;
+        graphic->SetColor(color);
+      },
+      0.0f, kFadeSeconds);
+  if (from) tween.AsFrom();
+}
+
+}  // namespace
+
+void UIMgr::Initialize() {
+  Engine::SceneObject* canvasObject = Engine::SceneObject::Find(CanvasName);
+  Engine::Canvas* found = canvasObject ? canvasObject->GetComponent<Engine::Canvas>() : nullptr;
+  if (found == nullptr) throw std::runtime_error("The start scene has no scene object \"UICanvas\" with a canvas");
+  canvas = found;
+  canvasAdaptive = canvasObject->GetComponent<CanvasAdaptive>();
+  canvasObject->MarkPersistent();
+}
+
+Tasks::CTask<> UIMgr::InitializeUIRoot() {
+  Tasks::CTask<Engine::Ref<Engine::SceneObject>> load = Mgr::Assetbundle->LoadPrefab("UI/UIRoot", "UIRoot");
+  Engine::Ref<Engine::SceneObject> root = co_await load;
+  Engine::RectTransform* rect = root->GetComponent<Engine::RectTransform>();
+  if (rect == nullptr) throw std::runtime_error("The UI root template has no rectangle transform");
+  UIRoot = rect;
+  rect->SetParent(&canvas->Owner());
+  StretchOverParent(*rect);
+  root->GetTransform().SetLocalScale({1, 1, 1});
+  RegisterNodes(*root);
+  SetNodePadding();
+}
+
+void UIMgr::RegisterNodes(Engine::SceneObject& object) {
+  Engine::RectTransform* rect = object.GetComponent<Engine::RectTransform>();
+  if (rect != nullptr && rect != UIRoot.Get() && object.Name().starts_with("UI")) {
+    if (!_uiNodeList.try_emplace(object.Name(), rect).second)
+      throw std::runtime_error("Two UI nodes are named " + object.Name() + ": node names must be unique");
+  }
+  for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    if (object.Child(i)->ActiveFlag()) RegisterNodes(*object.Child(i));
+}
+
+Tasks::CTask<Engine::Ref<Engine::SceneObject>> UIMgr::LoadUI(std::string uiPath, std::string uiNode) {
+  const std::string assetName = AssetbundleMgr::LastPathPart(uiPath);
+  Tasks::CTask<Engine::Ref<Engine::SceneObject>> load = Mgr::Assetbundle->LoadPrefab("UI/" + uiPath, assetName);
+  Engine::Ref<Engine::SceneObject> screen = co_await load;
+  co_await Tasks::RoutineBase::WaitForNextFrame();
+  Engine::RectTransform* rect = screen->GetComponent<Engine::RectTransform>();
+  if (rect == nullptr) throw std::runtime_error("The screen " + uiPath + " has no rectangle transform");
+  rect->SetParent(&_GetUINode(uiNode)->Owner());
+  StretchOverParent(*rect);
+  co_return screen;
+}
+
+Engine::RectTransform* UIMgr::_GetUINode(const std::string& node) {
+  if (auto known = _uiNodeList.find(node); known != _uiNodeList.end()) return known->second.Get();
+  Engine::SceneObject* child = UIRoot ? FindChild(UIRoot->Owner(), node) : nullptr;
+  Engine::RectTransform* rect = child ? child->GetComponent<Engine::RectTransform>() : nullptr;
+  if (rect == nullptr) {
+    CLog::Error(std::string(MissingNodeError) + node);
+    rect = UIRoot.Get();
+  }
+  _uiNodeList.emplace(node, rect);
+  return rect;
+}
+
+Tasks::CTask<> UIMgr::UIAnim(Engine::Ref<Engine::SceneObject> target, EUIAnim anim) {
+  float seconds = 0;
+  switch (anim) {
+    case EUIAnim::FadeIn:
+    case EUIAnim::FadeOut: {
+      std::vector<Engine::Graphic*> graphics;
+      CollectGraphics(*target, graphics);
+      for (Engine::Graphic* graphic : graphics) FadeTo(graphic, anim == EUIAnim::FadeIn);
+      seconds = kFadeSeconds;
+      break;
+    }
+    case EUIAnim::ScaleIn:
+      Engine::Tweens::Scale(target->GetTransform(), 0, kScaleInSeconds).WithEasing(Engine::Easing::BackOut).AsFrom();
+      seconds = kScaleInSeconds;
+      break;
+    case EUIAnim::ScaleOut:
+      Engine::Tweens::Scale(target->GetTransform(), 0, kScaleOutSeconds).WithEasing(Engine::Easing::BackIn);
+      seconds = kScaleOutSeconds;
+      break;
+    default:
+      co_return;
+  }
+  co_await Tasks::RoutineBase::WaitForSeconds(seconds);
+}
+
+void UIMgr::SetNodePadding() {
+  const float top = canvasAdaptive ? static_cast<float>(canvasAdaptive->CutoutsHeight) : 0;
+  const float bottom = canvasAdaptive ? static_cast<float>(canvasAdaptive->CutoutsBottonHeight) : 0;
+  for (auto& [name, node] : _uiNodeList) {
+    if (!node) continue;
+    node->SetOffsetMax({0, -top});
+    node->SetOffsetMin({0, bottom});
+  }
+}
+
+void UIMgr::SetUIBgPadding(Engine::RectTransform* rect) {
+  if (rect == nullptr) return;
+  const float top = canvasAdaptive ? static_cast<float>(canvasAdaptive->CutoutsHeight) : 0;
+  const float bottom = canvasAdaptive ? static_cast<float>(canvasAdaptive->CutoutsBottonHeight) : 0;
+  rect->SetOffsetMax({0, top});
+  rect->SetOffsetMin({0, -bottom});
+}
+
+void RegisterUIComponents() {
+  Engine::ComponentRegistry::Register<CanvasAdaptive>("CanvasAdaptive")
+      .Field("CutoutsHeight", &CanvasAdaptive::CutoutsHeight)
+      .Field("CutoutsBottonHeight", &CanvasAdaptive::CutoutsBottonHeight);
+  Engine::ComponentRegistry::Register<UIAdaptive>("Veltra.UIAdaptive").Field("AdaptiveType", &UIAdaptive::AdaptiveType);
+}
+
+}  // namespace Veltra
