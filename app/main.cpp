@@ -1,6 +1,7 @@
 // tarvik: the desktop player of the client shell. It presents itself as an Android device, loads
 // the package's start scene and runs frames in real time until it quits, --frames N have run, or
-// Ctrl-C (each ends with a clean quit: quit callbacks, settings saved, exit status 0).
+// Ctrl-C (each ends with a clean quit: quit callbacks, settings saved, exit status 0). By default the
+// terminal presenter shows the canvas UI as text and takes key presses.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -14,7 +15,9 @@
 #include "engine/core/application.h"
 #include "engine/core/player.h"
 #include "engine/core/scene.h"
+#include "engine/present/terminal_presenter.h"
 #include "engine/serialize/scene_document.h"
+#include "engine/ui/registry.h"
 #include "shell/main.h"
 
 namespace {
@@ -33,6 +36,9 @@ Options:
   --fps N           frames per second to hold (default 60; 0 runs as fast as it can)
   --editor          run as inside the engine's editor: the start scene's switches apply
   --language NAME   the device language, e.g. ChineseSimplified, English (default: from LANG)
+  --presenter KIND  terminal: the UI as text, digits press its buttons, q quits; redrawn in place
+                    on a terminal, plain [ui] lines when output is redirected (the default)
+                    none: log lines only
   --help            this text
 )";
 
@@ -52,6 +58,7 @@ struct Arguments {
   Engine::PlayerOptions player;
   std::optional<int64_t> frames;
   double fps = 60;
+  bool terminalPresenter = true;
 };
 
 // Returns nullopt after printing help or an error; `exitCode` tells which.
@@ -85,8 +92,14 @@ std::optional<Arguments> Parse(int argc, char** argv, int& exitCode) {
         arguments.fps = std::stod(*text);
       } else if (flag == "--language" && (text = value())) {
         arguments.player.systemLanguage = *text;
+      } else if (flag == "--presenter" && (text = value()) && (*text == "terminal" || *text == "none")) {
+        arguments.terminalPresenter = *text == "terminal";
       } else {
-        if (!text) std::fprintf(stderr, "tarvik: unknown option %s (see --help)\n", argv[i]);
+        if (flag == "--presenter" && text) {
+          std::fprintf(stderr, "tarvik: --presenter is terminal or none, not '%s'\n", text->c_str());
+        } else if (!text) {
+          std::fprintf(stderr, "tarvik: unknown option %s (see --help)\n", argv[i]);
+        }
         exitCode = 2;
         return std::nullopt;
       }
@@ -116,7 +129,11 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   try {
     Veltra::RegisterShellComponents();
+    Engine::RegisterUiComponents();
     Engine::Player player(arguments->player);
+    // Declared after the player so that it goes first: it unhooks itself and gives the terminal back.
+    std::optional<Engine::TerminalPresenter> presenter;
+    if (arguments->terminalPresenter) presenter.emplace(player, Engine::TerminalPresenterOptions::ForStandardStreams());
     LoadStartScene();
     return player.RunRealTime(arguments->frames, g_interrupted, arguments->fps);
   } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end: the tarvik player on the sample package. It must log the flags line and the device
-# description, then quit cleanly (status 0) after --frames N, and also on Ctrl-C.
+# description, then quit cleanly (status 0) after --frames N, on 'q' typed to the terminal
+# presenter, and on Ctrl-C.
 set -uo pipefail
 tarvik=$1
 work=$(mktemp -d)
@@ -21,6 +22,21 @@ expect_in "$work/frames.log" '<b>Platform:</b>Android'
 expect_in "$work/frames.log" "<b>PersistentDataPath:</b>$work/data"
 expect_in "$work/frames.log" '<b>BundleIdentifier:</b>com.tarvik.sample'
 if grep -qE '^(Error|Exception|Warning):' "$work/frames.log"; then fail "the run logged problems: $(cat "$work/frames.log")"; fi
+
+# The terminal presenter is the default; with output redirected it writes plain lines, never the
+# escapes that redraw in place, and it takes keys from a piped stdin: "q" ends the run by itself.
+if grep -q $'\x1b' "$work/frames.log"; then fail "a redirected run wrote terminal escapes: $(cat -v "$work/frames.log")"; fi
+printf 'q\n' | timeout 30 "$tarvik" --fps 0 --data-dir "$work/data" >"$work/quit.log" 2>&1
+status=$?
+[ "$status" -eq 0 ] || fail "'q' on stdin did not end the run cleanly (status $status):"$'\n'"$(cat "$work/quit.log")"
+"$tarvik" --presenter none --frames 5 --fps 0 --data-dir "$work/data" >"$work/none.log" 2>&1
+status=$?
+[ "$status" -eq 0 ] || fail "--presenter none exited with $status"
+if grep -qE '^(Error|Exception|Warning):|^\[ui\]' "$work/none.log"; then fail "--presenter none: $(cat "$work/none.log")"; fi
+"$tarvik" --presenter window >"$work/bad-presenter.log" 2>&1
+status=$?
+[ "$status" -eq 2 ] || fail "--presenter window exited with $status"
+expect_in "$work/bad-presenter.log" "terminal or none"
 
 # A run ended by Ctrl-C.
 "$tarvik" --data-dir "$work/data" >"$work/interrupt.log" 2>&1 &
