@@ -16,6 +16,7 @@
 #include "shell/clog.h"
 #include "shell/managers.h"
 #include "shell/mgr.h"
+#include "ui/ui_mgr.h"
 
 namespace Veltra {
 namespace {
@@ -119,6 +120,7 @@ void RegisterShellComponents() {
       .Field("LoaddelayTest", &Main::LoaddelayTest)
       .Field("ILRNotABTest", &Main::ILRNotABTest)
       .Field("TestCutoutsHeight", &Main::TestCutoutsHeight);
+  RegisterUIComponents();
 }
 
 }  // namespace Veltra

@@ -41,7 +41,7 @@ class Main : public Engine::Component {
   void LogSys();
 };
 
-// Makes the shell's components known to scene documents ("Veltra.Main").
+// Makes the shell's components known to scene documents ("Veltra.Main" and the UI subsystem's).
 void RegisterShellComponents();
 
 }  // namespace Veltra
