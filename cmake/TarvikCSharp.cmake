@@ -1,17 +1,18 @@
 # tarvik_add_csharp_assembly(NAME <name> SOURCES <file.cs>... OUTPUT_DIR <dir>
-#                            [REFERENCES <assembly>...] [TARGET <target>])
+#                            [REFERENCES <assembly>...] [TARGET <target>] [EXECUTABLE])
 #
 # Compiles C# sources with mcs into the library <dir>/<name>.dll and its symbols <dir>/<name>.dll.mdb,
-# rebuilt when a source changes. A compile error fails the build with mcs's messages. REFERENCES are
-# assembly names or paths beyond mcs's defaults ("System.Numerics"). The custom target (<name>
-# unless TARGET is given, so two variants of one assembly can be built) is part of `all` and holds
-# the two paths in its properties CSHARP_ASSEMBLY and CSHARP_SYMBOLS.
+# rebuilt when a source changes; with EXECUTABLE into the program <dir>/<name>.exe (and .exe.mdb) for
+# `mono`, whose sources declare a static Main. A compile error fails the build with mcs's messages.
+# REFERENCES are assembly names or paths beyond mcs's defaults ("System.Numerics"). The custom target
+# (<name> unless TARGET is given, so two variants of one assembly can be built) is part of `all` and
+# holds the two paths in its properties CSHARP_ASSEMBLY and CSHARP_SYMBOLS.
 include_guard(GLOBAL)
 
 find_program(TARVIK_MCS mcs REQUIRED)
 
 function(tarvik_add_csharp_assembly)
-  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "NAME;OUTPUT_DIR;TARGET" "SOURCES;REFERENCES")
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "EXECUTABLE" "NAME;OUTPUT_DIR;TARGET" "SOURCES;REFERENCES")
   if(NOT ARG_NAME OR NOT ARG_SOURCES OR NOT ARG_OUTPUT_DIR)
     message(FATAL_ERROR "tarvik_add_csharp_assembly: NAME, SOURCES and OUTPUT_DIR are required")
   endif()
@@ -31,14 +32,20 @@ function(tarvik_add_csharp_assembly)
   list(TRANSFORM ARG_REFERENCES PREPEND "-r:" OUTPUT_VARIABLE references)
   cmake_path(ABSOLUTE_PATH ARG_OUTPUT_DIR BASE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} NORMALIZE
              OUTPUT_VARIABLE output_dir)
-  set(assembly ${output_dir}/${ARG_NAME}.dll)
+  if(ARG_EXECUTABLE)
+    set(kind exe)
+    set(assembly ${output_dir}/${ARG_NAME}.exe)
+  else()
+    set(kind library)
+    set(assembly ${output_dir}/${ARG_NAME}.dll)
+  endif()
 
   add_custom_command(
     OUTPUT ${assembly} ${assembly}.mdb
     COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
-    COMMAND ${TARVIK_MCS} -target:library -debug -fullpaths -out:${assembly} ${references} ${sources}
+    COMMAND ${TARVIK_MCS} -target:${kind} -debug -fullpaths -out:${assembly} ${references} ${sources}
     DEPENDS ${sources}
-    COMMENT "Compiling C# assembly ${ARG_NAME}.dll"
+    COMMENT "Compiling C# assembly ${ARG_NAME}"
     VERBATIM
   )
   add_custom_target(${ARG_TARGET} ALL DEPENDS ${assembly} ${assembly}.mdb)

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# End-to-end: tarvik as inside the engine's editor (--editor; the sample start scene has ReleaseTest
+# off), run from a folder of the sample build, so that the shell takes its bundles from
+# ../Product/AssetBundles/Android/ and the hot-fix from ../Product/ILR/. The log must go through the
+# flags line, the device description, the hot-fix's start and its quit line, in that order, with
+# frames forwarded in between, and the run must quit cleanly after --frames N and on Ctrl-C.
+#
+#   tarvik_development_test.sh <tarvik> <sample build dir>
+set -uo pipefail
+tarvik=$(realpath "$1") sample=$2
+work=$(mktemp -d)
+run_dir=$(mktemp -d "$sample/development-run.XXXXXX")
+trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$work" "$run_dir"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+flags='<color=#FF8000>[SYS:]是否为发布版:False是否使用本地资源测试:False   DLL运行方式:Mono  反射调用未绑定方法:True</color>'
+device='<b>BundleIdentifier:</b>com.tarvik.sample'
+started='[SYS:]HotFix_Tarvik started on resource version 0'
+quit='[SYS:]HotFix_Tarvik: quit after '
+
+# Checks that the texts appear in the log in the order given.
+expect_in_order() {  # log text...
+  local log=$1 previous=0 text line
+  shift
+  for text in "$@"; do
+    line=$(grep -nF -- "$text" "$log" | head -1 | cut -d: -f1)
+    if [ -z "$line" ]; then fail "expected '$text' in the log:"$'\n'"$(cat "$log")"; return; fi
+    [ "$line" -gt "$previous" ] || fail "'$text' came before an earlier step:"$'\n'"$(cat "$log")"
+    previous=$line
+  done
+}
+# The bundle facade's Initialize reports its success as the error-level line "Initialize"; any
+# other problem line is a fault.
+expect_no_problems() {  # log
+  local problems
+  problems=$(grep -E '^(Error|Exception|Warning):' "$1")
+  [ "$problems" = "Error: Initialize" ] || fail "problem lines other than the one 'Error: Initialize':"$'\n'"$problems"
+}
+# Becomes the tarvik process: call it in a subshell or in the background.
+run() {  # log, tarvik arguments...
+  local log=$1
+  shift
+  cd "$run_dir" && exec "$tarvik" --editor --fps 0 --data-dir "$work/data" "$@" >"$log" 2>&1 </dev/null
+}
+
+# A run with a frame limit.
+(run "$work/frames.log" --frames 120)
+status=$?
+[ "$status" -eq 0 ] || fail "--frames 120 exited with $status"
+expect_in_order "$work/frames.log" "$flags" '系统信息: Veltra Engine版本:' '<b>Platform:</b>Android' \
+  "<b>PersistentDataPath:</b>$work/data" "$device" "$started" "$quit"
+expect_no_problems "$work/frames.log"
+# The quit line counts the frames the script saw: all but the few the start-up took.
+forwarded=$(sed -n 's/.*quit after \([0-9]*\) frames.*/\1/p' "$work/frames.log" | head -1)
+[ "${forwarded:-0}" -ge 100 ] || fail "only ${forwarded:-no} of 120 frames reached the script"
+
+# A run ended by Ctrl-C once the script runs.
+run "$work/interrupt.log" &
+pid=$!
+for _ in $(seq 200); do
+  grep -qF -- "$started" "$work/interrupt.log" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -INT "$pid"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "Ctrl-C ended the run with status $status"
+expect_in_order "$work/interrupt.log" "$flags" "$device" "$started" "$quit"
+expect_no_problems "$work/interrupt.log"
+
+[ "$failures" -eq 0 ] && echo "tarvik development end-to-end: all checks passed"
+exit "$failures"
