@@ -10,6 +10,17 @@
 #include "engine/ui/graphic.h"
 #include "shell/clog.h"
 #include "tasks/tasks.h"
+#include "ui/image_scrol.h"
+#include "ui/image_sprite_index.h"
+#include "ui/model_outlet.h"
+#include "ui/model_scrol.h"
+#include "ui/polygon_collider.h"
+#include "ui/rich_text_alpha_updater.h"
+#include "ui/sprite_color_group.h"
+#include "ui/ui_effect_sort.h"
+#include "ui/ui_follow_target.h"
+#include "ui/ui_outlet.h"
+#include "ui/ui_polygon_image.h"
 
 namespace Veltra {
 namespace {
@@ -160,11 +171,41 @@ void UIMgr::SetUIBgPadding(Engine::RectTransform* rect) {
   rect->SetOffsetMin({0, -bottom});
 }
 
+namespace {
+
+// The widgets' value fields; their references (targets, images, sprite lists, outlet tables,
+// polygon outlines) are set by the code that builds the screen.
+void RegisterWidgets() {
+  using Engine::ComponentRegistry;
+  ComponentRegistry::Register<UIFollowTarget>("UIFollowTarget").Field("OffSet", &UIFollowTarget::OffSet);
+  ComponentRegistry::Register<UIEffectSort>("UIEffectSort")
+      .Field("IsAutoOrder", &UIEffectSort::IsAutoOrder)
+      .Field("Order", &UIEffectSort::Order);
+  ComponentRegistry::Register<PolygonCollider>("PolygonCollider").Field("offset", &PolygonCollider::offset);
+  ComponentRegistry::Register<UIPolygonImage>("UIPolygonImage");
+  ComponentRegistry::Register<RichTextAlphaUpdater>("RichTextAlphaUpdater");
+  ComponentRegistry::Register<ImageSpriteIndex>("ImageSpriteIndex").Field("Index", &ImageSpriteIndex::Index);
+  ComponentRegistry::Register<SpriteColorGroup>("SpriteColorGroup");
+  ComponentRegistry::Register<UIOutlet>("UIOutlet");
+  ComponentRegistry::Register<ModelOutlet>("ModelOutlet");
+  ComponentRegistry::Register<ImageScrol>("ImageScrol")
+      .Field("speed", &ImageScrol::speed)
+      .Field("Horizontal", &ImageScrol::Horizontal)
+      .Field("Vertical", &ImageScrol::Vertical);
+  ComponentRegistry::Register<ModelScrol>("ModelScrol")
+      .Field("speed", &ModelScrol::speed)
+      .Field("Horizontal", &ModelScrol::Horizontal)
+      .Field("Vertical", &ModelScrol::Vertical);
+}
+
+}  // namespace
+
 void RegisterUIComponents() {
   Engine::ComponentRegistry::Register<CanvasAdaptive>("CanvasAdaptive")
       .Field("CutoutsHeight", &CanvasAdaptive::CutoutsHeight)
       .Field("CutoutsBottonHeight", &CanvasAdaptive::CutoutsBottonHeight);
   Engine::ComponentRegistry::Register<UIAdaptive>("Veltra.UIAdaptive").Field("AdaptiveType", &UIAdaptive::AdaptiveType);
+  RegisterWidgets();
 }
 
 }  // namespace Veltra

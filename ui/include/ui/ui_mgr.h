@@ -50,7 +50,8 @@ class UIMgr : public BaseMgr<UIMgr> {
   std::map<std::string, Engine::Ref<Engine::RectTransform>, std::less<>> _uiNodeList;
 };
 
-// Makes the UI subsystem's components known to documents ("CanvasAdaptive", "Veltra.UIAdaptive").
+// Makes the UI subsystem's components known to documents ("CanvasAdaptive", "Veltra.UIAdaptive" and
+// the widgets under their class names).
 void RegisterUIComponents();
 
 }  // namespace Veltra
