@@ -90,14 +90,16 @@ void Main::OnFirstFrame() {
 
 Tasks::CTask<> Main::StartTask() {
   Engine::Screen::SetSleepTimeout(Engine::Screen::NeverSleep);
-  // The UI canvas, the update screen's language and the version check come here.
+  Mgr::UI->Initialize();
+  // The update screen's language and the version check come here.
   if (!HotFixReachable()) {
     CLog::Log("No hot-fix bundle is registered: the script is not started");
     co_return;
   }
   Tasks::CTask<> bundles = Mgr::Assetbundle->Initialize();
   co_await bundles;
-  // The UI root comes here.
+  Tasks::CTask<> uiRoot = Mgr::UI->InitializeUIRoot();
+  co_await uiRoot;
   Tasks::CTask<> scripts = Mgr::ILR->Initialize();
   co_await scripts;
   Mgr::ILR->StartMain();

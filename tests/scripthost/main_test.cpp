@@ -1,5 +1,6 @@
 // Main with the script host: the start-up task through to HotFix_Tarvik.Main.Start, the per-frame
 // forwarding of the player's delta times, and the quit call.
+#include "engine/ui/canvas.h"
 #include "scripthost_test_support.h"
 
 namespace Veltra::Testing {
@@ -15,6 +16,7 @@ class MainScriptTest : public ScriptHostTest {
   // The start scene's Main on a device (release mode), stepped until it started the script or
   // `maxFrames` frames ran.
   void StartUp(int maxFrames = 3000) {
+    Engine::SceneObject::Create("UICanvas")->AddComponent<Engine::Canvas>();  // the start scene's canvas
     Engine::SceneObject::Create("Main")->AddComponent<Main>();
     for (int frame = 0; frame < maxFrames && !Main::I->isStart; ++frame) {
       player->Step(0.016f);

@@ -21,7 +21,8 @@ constexpr std::string_view kStartScene = R"({
   "name": "Start",
   "objects": [ { "name": "Main", "components": [ { "type": "Veltra.Main", "fields": {
     "ReleaseTest": false, "LocalResServerTest": true, "EditorVerCheck": true,
-    "LoaddelayTest": true, "ILRNotABTest": true } } ] } ]
+    "LoaddelayTest": true, "ILRNotABTest": true } } ] },
+    { "name": "UICanvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" }, { "type": "CanvasAdaptive" } ] } ]
 })";
 
 class MainTest : public ShellTest {

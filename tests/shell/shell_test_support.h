@@ -7,6 +7,7 @@
 
 #include "engine/core/player.h"
 #include "engine/core/stored_settings.h"
+#include "engine/ui/registry.h"
 #include "engine_test_support.h"
 #include "scripthost/ilr_mgr.h"
 #include "shell/app_setting.h"
@@ -47,6 +48,7 @@ class ShellTest : public ::testing::Test {
     Mgr::Gizmos = {};
     Mgr::Task = {};
     Main::I = {};
+    Engine::RegisterUiComponents();
     RegisterShellComponents();
     WriteFile(PackageDir() / "app.json", kShellAppJson);
   }
