@@ -11,25 +11,13 @@ tarvik=$(realpath "$1") sample=$2
 work=$(mktemp -d)
 run_dir=$(mktemp -d "$sample/development-run.XXXXXX")
 trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$work" "$run_dir"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/e2e_support.sh"
 
 flags='<color=#FF8000>[SYS:]是否为发布版:False是否使用本地资源测试:False   DLL运行方式:Mono  反射调用未绑定方法:True</color>'
 device='<b>BundleIdentifier:</b>com.tarvik.sample'
 started='[SYS:]HotFix_Tarvik started on resource version 0'
 quit='[SYS:]HotFix_Tarvik: quit after '
 
-# Checks that the texts appear in the log in the order given.
-expect_in_order() {  # log text...
-  local log=$1 previous=0 text line
-  shift
-  for text in "$@"; do
-    line=$(grep -nF -- "$text" "$log" | head -1 | cut -d: -f1)
-    if [ -z "$line" ]; then fail "expected '$text' in the log:"$'\n'"$(cat "$log")"; return; fi
-    [ "$line" -gt "$previous" ] || fail "'$text' came before an earlier step:"$'\n'"$(cat "$log")"
-    previous=$line
-  done
-}
 # The bundle facade's Initialize reports its success as the error-level line "Initialize"; any
 # other problem line is a fault.
 expect_no_problems() {  # log
@@ -58,16 +46,8 @@ forwarded=$(sed -n 's/.*quit after \([0-9]*\) frames.*/\1/p' "$work/frames.log" 
 # A run ended by Ctrl-C once the script runs.
 run "$work/interrupt.log" &
 pid=$!
-for _ in $(seq 200); do
-  grep -qF -- "$started" "$work/interrupt.log" && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -INT "$pid"
-wait "$pid"
-status=$?
+interrupt_when_logged "$pid" "$work/interrupt.log" "$started"
 pid=
-[ "$status" -eq 0 ] || fail "Ctrl-C ended the run with status $status"
 expect_in_order "$work/interrupt.log" "$flags" "$device" "$started" "$quit"
 expect_no_problems "$work/interrupt.log"
 

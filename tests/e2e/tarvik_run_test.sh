@@ -6,11 +6,7 @@ set -uo pipefail
 tarvik=$1
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_in() {  # file text
-  grep -qF -- "$2" "$1" || fail "expected '$2' in the log:"$'\n'"$(cat "$1")"
-}
+source "$(dirname "$0")/e2e_support.sh"
 
 # A run with a frame limit.
 "$tarvik" --frames 5 --fps 0 --data-dir "$work/data" >"$work/frames.log" 2>&1
@@ -41,15 +37,8 @@ expect_in "$work/bad-presenter.log" "terminal or none"
 # A run ended by Ctrl-C.
 "$tarvik" --data-dir "$work/data" >"$work/interrupt.log" 2>&1 &
 pid=$!
-for _ in $(seq 100); do
-  grep -q 'InternetReachability' "$work/interrupt.log" && break
-  sleep 0.1
-done
-kill -INT "$pid"
-wait "$pid"
-status=$?
+interrupt_when_logged "$pid" "$work/interrupt.log" 'InternetReachability'
 pid=
-[ "$status" -eq 0 ] || fail "Ctrl-C ended the run with status $status"
 
 # Bad use is refused with a message, not a crash.
 "$tarvik" --frames lots >"$work/bad.log" 2>&1
