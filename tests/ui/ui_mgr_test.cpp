@@ -242,5 +242,28 @@ TEST_F(UIMgrTest, FadeInStartsFromZeroAndReturnsToEachGraphicsAlpha) {
   EXPECT_NEAR(image->GetColor().a, 0.8f, 1e-5);
 }
 
+class CountingLabel : public Engine::Component, public ILocalizedLabel {
+ public:
+  explicit CountingLabel(std::vector<std::string>* order) : m_order(order) {}
+  void Refresh() override { m_order->push_back(Owner().Name()); }
+
+ private:
+  std::vector<std::string>* m_order;
+};
+
+TEST_F(UIMgrTest, RefreshLangReachesEveryLabelBelowTheCanvasLastFirstInactiveOnesToo) {
+  std::vector<std::string> order;
+  Engine::SceneObject* shown = Engine::SceneObject::Create("Shown");
+  shown->SetParent(&Mgr::UI->canvas->Owner());
+  shown->AddComponent<CountingLabel>(&order);
+  Engine::SceneObject* hidden = Engine::SceneObject::Create("Hidden");
+  hidden->SetParent(&Mgr::UI->UIRoot->Owner());
+  hidden->SetActive(false);
+  hidden->AddComponent<CountingLabel>(&order);
+  Engine::SceneObject::Create("Elsewhere")->AddComponent<CountingLabel>(&order);
+  Mgr::UI->RefreshLang();
+  EXPECT_EQ(order, (std::vector<std::string>{"Shown", "Hidden"}));
+}
+
 }  // namespace
 }  // namespace Veltra::Testing

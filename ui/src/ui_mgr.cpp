@@ -58,6 +58,13 @@ void CollectGraphics(Engine::SceneObject& target, std::vector<Engine::Graphic*>&
     if (target.Child(i)->ActiveFlag()) CollectGraphics(*target.Child(i), graphics);
 }
 
+// Every localized label on `object` and below it, inactive objects included, depth first.
+void CollectLabels(Engine::SceneObject& object, std::vector<ILocalizedLabel*>& labels) {
+  for (Engine::Component* component : object.Components())
+    if (auto* label = dynamic_cast<ILocalizedLabel*>(component)) labels.push_back(label);
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectLabels(*object.Child(i), labels);
+}
+
 void FadeTo(Engine::Graphic* graphic, bool from) {
   Engine::Tween tween = Engine::Tweens::Alpha(
       graphic, [graphic] { return graphic->GetColor().a; },
@@ -199,6 +206,13 @@ void RegisterWidgets() {
 }
 
 }  // namespace
+
+void UIMgr::RefreshLang() {
+  if (!canvas) return;
+  std::vector<ILocalizedLabel*> labels;
+  CollectLabels(canvas->Owner(), labels);
+  for (auto label = labels.rbegin(); label != labels.rend(); ++label) (*label)->Refresh();
+}
 
 void RegisterUIComponents() {
   Engine::ComponentRegistry::Register<CanvasAdaptive>("CanvasAdaptive")

@@ -19,6 +19,13 @@ namespace Veltra {
 
 enum class EUIAnim : int32_t { None = 0, FadeIn = 1, FadeOut = 2, ScaleIn = 3, ScaleOut = 4 };
 
+// A label that shows a text in the current language (the localized label implements it).
+class ILocalizedLabel {
+ public:
+  virtual ~ILocalizedLabel() = default;
+  virtual void Refresh() = 0;
+};
+
 class UIMgr : public BaseMgr<UIMgr> {
  public:
   static constexpr const char* CanvasName = "UICanvas";
@@ -43,6 +50,9 @@ class UIMgr : public BaseMgr<UIMgr> {
   void SetNodePadding();
   // Lets a background stretched over an inset layer reach the true screen edges.
   void SetUIBgPadding(Engine::RectTransform* rect);
+  // Re-applies the current language: Refresh on every localized label below the canvas, inactive
+  // ones included, from the last found to the first.
+  void RefreshLang();
 
  private:
   void RegisterNodes(Engine::SceneObject& object);
