@@ -1,0 +1,73 @@
+// The version answer record, the resource URL normalisation and the application version order.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "update/version_info.h"
+
+namespace Veltra {
+namespace {
+
+TEST(VersionInfoParse, MembersMapByExactNameAndMissingOnesKeepTheirDefaults) {
+  const std::optional<VersionInfo> info = VersionInfo::Parse(
+      R"({"Platform": "Android", "AppVersion": "1.2.0", "ResVersion": 7, "IsForcedUpdate": true, "ApkState": 3,
+          "ResURL": "http://127.0.0.1:8765/Android//", "ServState": 2, "resversion": 99, "Extra": [1]})");
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->Platform, "Android");
+  EXPECT_EQ(info->AppVersion, "1.2.0");
+  EXPECT_EQ(info->ResVersion, 7);  // "resversion" is another member
+  EXPECT_TRUE(info->IsForcedUpdate);
+  EXPECT_EQ(info->ApkState, 3);
+  EXPECT_EQ(info->ServState, 2);
+  EXPECT_EQ(info->AppDownloadURL, "");
+  EXPECT_EQ(info->LoginUrl, "");
+  EXPECT_FALSE(VersionInfo::Parse("null"));
+  EXPECT_EQ(VersionInfo::Parse("{}")->ResVersion, 0);
+}
+
+TEST(VersionInfoParse, TextThatIsNoAnswerIsAnErrorNotASilentDefault) {
+  for (const char* text : {"", "not json", "[1, 2]", R"({"ResVersion": "7"})", R"({"IsForcedUpdate": 1})"})
+    EXPECT_THROW(VersionInfo::Parse(text), std::runtime_error) << text;
+}
+
+TEST(ResURL, EndsInExactlyOneSlash) {
+  struct Case {
+    const char* url;
+    const char* normalised;
+  };
+  const Case cases[] = {
+      {"http://h/Android//", "http://h/Android/"},
+      {"http://h/Android", "http://h/Android/"},
+      {"http://h/Android/", "http://h/Android/"},
+      {"///", "/"},
+      {"", "/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NormaliseResURL(c.url), c.normalised) << c.url;
+}
+
+TEST(AppVersionOrder, PartsCompareAsNumbersWhereTheyAreNumbers) {
+  struct Case {
+    std::optional<std::string_view> left, right;
+    int order;
+  };
+  const Case cases[] = {
+      {"1.0.10", "1.0.9", 1},  // as text it would be lower: a current user would be locked out
+      {"1.0.9", "1.0.10", -1},
+      {"1.2.0", "1.2.0", 0},
+      {"1.2", "1.2.0", 0},
+      {"1.2", "1.2.1", -1},
+      {"2.0", "10.0", -1},
+      {"1.02", "1.2", 0},
+      {"99999999999999999999.1", "99999999999999999999.0", 1},  // beyond 64 bits
+      {"1.0-beta", "1.0-alpha", 1},
+      {std::nullopt, "0.0.1", -1},
+      {"0", std::nullopt, 1},
+      {std::nullopt, std::nullopt, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CompareAppVersions(c.left, c.right), c.order)
+        << (c.left ? *c.left : "null") << " vs " << (c.right ? *c.right : "null");
+}
+
+}  // namespace
+}  // namespace Veltra
