@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_tasks bench_bundles
+cmake --build --preset release --target bench_tasks bench_bundles bench_manifest_compare
 build/release/bench/tasks/bench_tasks
 build/release/bench/bundles/bench_bundles
+build/release/bench/update/bench_manifest_compare
 if [ "${1:-}" = "--instructions" ]; then bench/tasks/instructions.sh build/release/bench/tasks/bench_tasks; fi
