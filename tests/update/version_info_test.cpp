@@ -69,5 +69,34 @@ TEST(AppVersionOrder, PartsCompareAsNumbersWhereTheyAreNumbers) {
         << (c.left ? *c.left : "null") << " vs " << (c.right ? *c.right : "null");
 }
 
+TEST(VersionRequest, CarriesATimeStampOnlyWithoutACachingServer) {
+  std::tm moment{};
+  moment.tm_year = 2026 - 1900;
+  moment.tm_mon = 0;
+  moment.tm_mday = 5;
+  moment.tm_hour = 7;
+  moment.tm_min = 8;
+  moment.tm_sec = 9;
+  moment.tm_isdst = -1;
+  const std::time_t now = std::mktime(&moment);  // local time, as the stamp is
+  EXPECT_EQ(UniversalSortableLocalTime(now), "2026-01-05 07:08:09Z");
+  EXPECT_EQ(VersionRequestURL("http://127.0.0.1:8765/", "1.0.0", "Android", true, now),
+            "http://127.0.0.1:8765/Version?v=1.0.0&pf=Android");
+  EXPECT_EQ(VersionRequestURL("http://127.0.0.1:8765/", "1.0.0", "Android", false, now),
+            "http://127.0.0.1:8765/Version?v=1.0.0&pf=Android&t=2026-01-05 07:08:09Z");
+}
+
+TEST(PlatformVersionList, TheFirstRecordForThePlatformDecides) {
+  const char* list = R"([{"Platform": "iOS", "ResVersion": 99, "IsForcedUpdate": true},
+                         {"Platform": "android", "ResVersion": 9, "IsForcedUpdate": true},
+                         {"Platform": "ANDROID", "ResVersion": 20, "IsForcedUpdate": false}])";
+  EXPECT_TRUE(ForcesNewerResources(list, "Android", 8));
+  EXPECT_FALSE(ForcesNewerResources(list, "Android", 9));  // not newer
+  EXPECT_FALSE(ForcesNewerResources(R"([{"Platform": "Android", "ResVersion": 9}])", "Android", 8));  // not forced
+  EXPECT_FALSE(ForcesNewerResources(R"([{"Platform": "WebGL", "ResVersion": 9, "IsForcedUpdate": true}])", "Android", 8));
+  EXPECT_FALSE(ForcesNewerResources("[]", "Android", 0));
+  EXPECT_THROW(ForcesNewerResources("{}", "Android", 0), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace Veltra

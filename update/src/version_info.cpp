@@ -1,6 +1,7 @@
 #include "update/version_info.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -55,6 +56,10 @@ std::optional<VersionInfo> VersionInfo::Parse(std::string_view text) {
   } catch (const nlohmann::json::parse_error& error) {
     throw std::runtime_error(std::string("the version answer is not JSON: ") + error.what());
   }
+  return FromJson(answer);
+}
+
+std::optional<VersionInfo> VersionInfo::FromJson(const nlohmann::json& answer) {
   if (answer.is_null()) return std::nullopt;
   if (!answer.is_object()) throw std::runtime_error("the version answer is not a JSON object");
   VersionInfo info;
@@ -68,6 +73,42 @@ std::optional<VersionInfo> VersionInfo::Parse(std::string_view text) {
   ReadMember(answer, "ServState", info.ServState);
   ReadMember(answer, "LoginUrl", info.LoginUrl);
   return info;
+}
+
+std::string UniversalSortableLocalTime(std::time_t now) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%SZ", &local);
+  return text;
+}
+
+std::string VersionRequestURL(std::string_view serverURL, std::string_view appVersion, std::string_view platform,
+                              bool isCDN, std::time_t now) {
+  std::string url = std::string(serverURL) + "Version?v=" + std::string(appVersion) + "&pf=" + std::string(platform);
+  if (!isCDN) url += "&t=" + UniversalSortableLocalTime(now);
+  return url;
+}
+
+bool ForcesNewerResources(std::string_view versionList, std::string_view platform, int32_t currentResVersion) {
+  nlohmann::json list;
+  try {
+    list = nlohmann::json::parse(versionList);
+  } catch (const nlohmann::json::parse_error& error) {
+    throw std::runtime_error(std::string("the platform version list is not JSON: ") + error.what());
+  }
+  if (!list.is_array()) throw std::runtime_error("the platform version list is not a JSON array");
+  const auto lower = [](std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lowered;
+  };
+  for (const nlohmann::json& entry : list) {
+    const std::optional<VersionInfo> info = VersionInfo::FromJson(entry);
+    if (!info || lower(info->Platform) != lower(platform)) continue;
+    return info->ResVersion > currentResVersion && info->IsForcedUpdate;
+  }
+  return false;
 }
 
 std::string NormaliseResURL(std::string_view url) {

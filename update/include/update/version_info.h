@@ -2,9 +2,12 @@
 // The version server's answer and what the check does with it before deciding: the record mapped
 // from JSON by member name, the normalised resource URL, and the comparison of application versions.
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace Veltra {
 
@@ -24,7 +27,23 @@ struct VersionInfo {
   // defaults, others ignored. A JSON null gives nullopt; text that is no JSON object, or a member of
   // the wrong JSON type, throws std::runtime_error saying which.
   static std::optional<VersionInfo> Parse(std::string_view text);
+  // The same for an already parsed JSON value.
+  static std::optional<VersionInfo> FromJson(const nlohmann::json& answer);
 };
+
+// The version request: server + "Version?v=" + app version + "&pf=" + platform, and, when no
+// caching server sits in front (`isCDN` false), "&t=" + the local time as "yyyy-MM-dd HH:mm:ssZ"
+// so that nothing answers from a cache. Values go in as they are.
+std::string VersionRequestURL(std::string_view serverURL, std::string_view appVersion, std::string_view platform,
+                              bool isCDN, std::time_t now);
+// The local time as "yyyy-MM-dd HH:mm:ssZ" (not converted to universal time; the Z is literal).
+std::string UniversalSortableLocalTime(std::time_t now);
+
+// Whether the platform version list (a JSON array of version answers) forces a newer resource
+// version than `currentResVersion`: its first record for `platform` (letter case ignored) has a
+// higher ResVersion and IsForcedUpdate. False when no record matches; text that is no such list
+// throws std::runtime_error.
+bool ForcesNewerResources(std::string_view versionList, std::string_view platform, int32_t currentResVersion);
 
 // Every trailing "/" removed and exactly one added: the base the manifest and bundle names follow.
 std::string NormaliseResURL(std::string_view url);
