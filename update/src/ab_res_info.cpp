@@ -50,14 +50,19 @@ std::string ABResFile::GetFileString() const {
 
 ABResFile& ABResFileMap::Add(ABResFile file) {
   CheckBundleName(file.File);
-  if (Contains(file.File)) throw ManifestError("the bundle \"" + file.File + "\" is listed twice");
-  m_indexByName.emplace(file.File, m_files.size());
+  if (!m_indexByName.try_emplace(file.File, m_files.size()).second)
+    throw ManifestError("the bundle \"" + file.File + "\" is listed twice");
   return m_files.emplace_back(std::move(file));
 }
 
 ABResFile* ABResFileMap::Find(std::string_view name) {
-  const auto found = m_indexByName.find(std::string(name));
+  const auto found = m_indexByName.find(name);
   return found == m_indexByName.end() ? nullptr : &m_files[found->second];
+}
+
+void ABResFileMap::reserve(size_t count) {
+  m_files.reserve(count);
+  m_indexByName.reserve(count);
 }
 
 const ABResFile* ABResFileMap::Find(std::string_view name) const { return const_cast<ABResFileMap*>(this)->Find(name); }
@@ -73,6 +78,7 @@ ABResInfo::ABResInfo(std::string_view fileTxt, bool isStreaming) {
   if (header.size() < 2) FailAt(1, "the header needs \"Version|VersionData\", not \"" + Printable(lines[0]) + "\"");
   Version = NumberAt<int32_t>(header[0], "the version", 1);
   VersionData = std::string(header[1]);
+  dicFileInfo.reserve(lines.size() - 1);
   for (size_t i = 1; i < lines.size(); ++i) setFileInfo(lines[i], isStreaming, i + 1);
 }
 

@@ -52,6 +52,8 @@ class ABResFileMap {
   [[nodiscard]] size_t size() const { return m_files.size(); }
   [[nodiscard]] bool empty() const { return m_files.empty(); }
   void clear();
+  // Room for `count` entries, so that a whole manifest is read without regrowing.
+  void reserve(size_t count);
 
   // File must not be changed through these: it is the key.
   iterator begin() { return m_files.begin(); }
@@ -60,8 +62,14 @@ class ABResFileMap {
   const_iterator end() const { return m_files.end(); }
 
  private:
+  // Looks names up as string views, without making a string for each lookup.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+
   std::vector<ABResFile> m_files;
-  std::unordered_map<std::string, size_t> m_indexByName;
+  std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> m_indexByName;
 };
 
 class ABResInfo {
