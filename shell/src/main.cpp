@@ -17,6 +17,7 @@
 #include "shell/managers.h"
 #include "shell/mgr.h"
 #include "ui/ui_mgr.h"
+#include "update/version_check_ui.h"
 
 namespace Veltra {
 namespace {
@@ -123,6 +124,7 @@ void RegisterShellComponents() {
       .Field("ILRNotABTest", &Main::ILRNotABTest)
       .Field("TestCutoutsHeight", &Main::TestCutoutsHeight);
   RegisterUIComponents();
+  RegisterUpdateComponents();
 }
 
 }  // namespace Veltra
