@@ -56,7 +56,7 @@ class Resumer<void> final : public IResumer<void> {
 
   // A leaf task that finishes when this resumer is resumed (finished at once if it already was).
   CTask<> Await() {
-    Displace();
+    if (routine != nullptr && routine->Id() == id) FailDisplacedWaiter(std::exchange(routine, nullptr));
     auto* leaf = RoutineBase::Get<TaskRoutine<void>>(true);
     if (wasResumed) {
       leaf->SetResult();
@@ -69,10 +69,6 @@ class Resumer<void> final : public IResumer<void> {
   }
 
  private:
-  void Displace() {
-    if (routine != nullptr && routine->Id() == id) FailDisplacedWaiter(std::exchange(routine, nullptr));
-  }
-
   TaskRoutine<void>* routine = nullptr;
   uint64_t id = 0;
   bool wasResumed = false;

@@ -12,7 +12,7 @@ namespace Internal {
 inline RoutineBase* RoutineOf(RoutineBase* routine) { return routine; }
 template <class T>
 RoutineBase* RoutineOf(const CTask<T>& task) {
-  ThrowIfStale(task.Routine(), task.IsValid() ? task->UseId() : ~uint64_t{0});
+  if (!task.IsValid()) ThrowStale(task.Routine());
   return task.Routine();
 }
 }  // namespace Internal
