@@ -39,9 +39,14 @@ Tasks::CTask<> AssetbundleMgr::Initialize() {
   AssetBundles::AssetBundleManager::SetBaseDownloadingURL(ResUtil::GetRelativePath());
   std::shared_ptr<AssetBundles::AssetBundleLoadAssetOperation> manifest = AssetBundles::AssetBundleManager::Initialize();
   if (!manifest) co_return;
-  Tasks::CTask<> installed =
-      Tasks::RoutineBase::WaitUntil([] { return AssetBundles::AssetBundleManager::AssetBundleManifestObject() != nullptr; });
-  co_await installed;
+  // Waiting for the manifest alone would wait forever, silently, when it cannot be loaded: the
+  // operation is then done (its error logged) without an asset.
+  const auto installed = [] { return AssetBundles::AssetBundleManager::AssetBundleManifestObject() != nullptr; };
+  Tasks::CTask<> settled = Tasks::RoutineBase::WaitUntil(
+      [manifest, installed] { return installed() || (manifest->IsDone() && manifest->GetAsset() == nullptr); });
+  co_await settled;
+  if (!installed())
+    throw std::runtime_error("The bundle manifest " + AppSetting::PlatformName() + " could not be loaded: no bundle can load");
   CLog::Error("Initialize");
 }
 

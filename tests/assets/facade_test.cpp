@@ -65,6 +65,26 @@ TEST(AssetNaming, PathsBecomeBundleAndAssetNames) {
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 
+Tasks::CTask<> InitializeBundles() {
+  Tasks::CTask<> initialize = Mgr::Assetbundle->Initialize();
+  co_await initialize;
+}
+
+TEST_F(BundleTest, AManifestThatCannotLoadEndsInitializeWithAnErrorInsteadOfWaitingForever) {
+  server->SetStatus("/Android", 404);
+  RegisterBundles(server->BaseUrl());
+  Mgr::Initialize();
+  LogCapture log;
+  Tasks::CTaskHandle handle = Tasks::CTaskExtension::Run(InitializeBundles());
+  ASSERT_TRUE(StepUntil([&] { return handle.IsDead(); }));
+  EXPECT_THAT(log.Errors(), testing::Contains(testing::StartsWith("Failed downloading bundle Android from ")));
+  bool reported = false;
+  for (const auto& [type, text] : log.Lines())
+    reported |= type == Engine::LogType::Exception && text.find("could not be loaded") != std::string::npos;
+  EXPECT_TRUE(reported);
+  EXPECT_THAT(log.Errors(), testing::Not(testing::Contains("Initialize")));
+}
+
 Tasks::CTask<> LoadRoot(std::string path, std::string assetName, Engine::Ref<Engine::SceneObject>* root) {
   Tasks::CTask<Engine::Ref<Engine::SceneObject>> load = Mgr::Assetbundle->LoadPrefab(path, assetName);
   Engine::Ref<Engine::SceneObject> instance = co_await load;
