@@ -36,21 +36,6 @@ void StretchOverParent(Engine::RectTransform& rect) {
   rect.SetOffsetMax({0, 0});
 }
 
-// The child at `path` below `parent` ("a/b" walks down), inactive children included.
-Engine::SceneObject* FindChild(Engine::SceneObject& parent, std::string_view path) {
-  Engine::SceneObject* node = &parent;
-  while (node != nullptr && !path.empty()) {
-    const std::size_t slash = path.find('/');
-    const std::string_view name = path.substr(0, slash);
-    Engine::SceneObject* next = nullptr;
-    for (std::size_t i = 0; i < node->ChildCount() && next == nullptr; ++i)
-      if (node->Child(i)->Name() == name) next = node->Child(i);
-    node = next;
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  }
-  return node;
-}
-
 // Every graphic on `target` and its active descendants.
 void CollectGraphics(Engine::SceneObject& target, std::vector<Engine::Graphic*>& graphics) {
   for (Engine::Graphic* graphic : target.GetComponents<Engine::Graphic>()) graphics.push_back(graphic);
@@ -125,7 +110,7 @@ Tasks::CTask<Engine::Ref<Engine::SceneObject>> UIMgr::LoadUI(std::string uiPath,
 
 Engine::RectTransform* UIMgr::_GetUINode(const std::string& node) {
   if (auto known = _uiNodeList.find(node); known != _uiNodeList.end()) return known->second.Get();
-  Engine::SceneObject* child = UIRoot ? FindChild(UIRoot->Owner(), node) : nullptr;
+  Engine::SceneObject* child = UIRoot ? UIRoot->Owner().FindDescendant(node) : nullptr;
   Engine::RectTransform* rect = child ? child->GetComponent<Engine::RectTransform>() : nullptr;
   if (rect == nullptr) {
     CLog::Error(std::string(MissingNodeError) + node);

@@ -12,26 +12,11 @@
 
 namespace {
 
-// The object at `path` below `root` ("a/b" walks down), inactive ones included. An empty path,
-// a field the template left out, names nothing.
-Engine::SceneObject* FindBelow(Engine::SceneObject& root, std::string_view path) {
-  Engine::SceneObject* node = path.empty() ? nullptr : &root;
-  while (node != nullptr && !path.empty()) {
-    const std::size_t slash = path.find('/');
-    const std::string_view name = path.substr(0, slash);
-    Engine::SceneObject* next = nullptr;
-    for (std::size_t i = 0; i < node->ChildCount() && next == nullptr; ++i)
-      if (node->Child(i)->Name() == name) next = node->Child(i);
-    node = next;
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  }
-  return node;
-}
-
 // Points `part` at the object at `path`, or at that object's component of the part's type.
 template <class T>
 bool FindPart(Engine::SceneObject& root, const char* name, const std::string& path, Engine::Ref<T>& part) {
-  Engine::SceneObject* object = FindBelow(root, path);
+  // An empty path, a part the template left out, names nothing.
+  Engine::SceneObject* object = path.empty() ? nullptr : root.FindDescendant(path);
   if constexpr (std::is_same_v<T, Engine::SceneObject>) {
     part = object;
   } else {

@@ -50,6 +50,23 @@ void SceneObject::Destroy(Object* object) {
   Lifecycle::Destroy(*object);
 }
 
+SceneObject* SceneObject::FindDescendant(std::string_view path) {
+  SceneObject* node = this;
+  while (node != nullptr && !path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    SceneObject* next = nullptr;
+    for (const auto& child : node->m_children)
+      if (child->Name() == name) {
+        next = child.get();
+        break;
+      }
+    node = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return node;
+}
+
 bool SceneObject::IsActiveInHierarchy() const {
   for (const SceneObject* node = this; node; node = node->m_parent) {
     if (!node->m_activeFlag) return false;

@@ -62,6 +62,9 @@ class SceneObject final : public Object {
   std::vector<SceneObject*> Children() const;
   size_t ChildCount() const { return m_children.size(); }
   SceneObject* Child(size_t index) const { return m_children.at(index).get(); }
+  // The descendant at `path` ("a/b" walks down by child names), inactive ones included; null when
+  // there is none. An empty path names this object.
+  SceneObject* FindDescendant(std::string_view path);
 
   // Constructs a component of type T on this object. Its OnCreate and OnEnable run before this
   // returns, unless a CreationBatch is open (then they run when it closes). Returns nullptr on a
