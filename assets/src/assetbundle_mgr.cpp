@@ -1,21 +1,11 @@
 #include "assets/assetbundle_mgr.h"
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
+#include "engine/core/text.h"
+
 namespace Veltra {
-namespace {
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower;
-}
-
-}  // namespace
-
-std::string AssetbundleMgr::BundleName(std::string_view path) { return Lower(path) + AppSetting::ExtName(); }
+std::string AssetbundleMgr::BundleName(std::string_view path) { return Engine::AsciiLower(path) + AppSetting::ExtName(); }
 
 std::string AssetbundleMgr::LastPathPart(std::string_view path) {
   const std::size_t slash = path.rfind('/');
@@ -23,7 +13,7 @@ std::string AssetbundleMgr::LastPathPart(std::string_view path) {
 }
 
 std::string AssetbundleMgr::SceneBundleName(std::string_view sceneName) {
-  std::string name = "scene/" + Lower(sceneName) + std::string(SceneFileExtension);
+  std::string name = "scene/" + Engine::AsciiLower(sceneName) + std::string(SceneFileExtension);
   const std::string extension = AppSetting::ExtName();
   if (!name.ends_with(extension)) name += extension;
   return name;

@@ -18,6 +18,7 @@
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/content_hash.h"
 #include "engine/core/files.h"
+#include "engine/core/text.h"
 #include "update/manifest_signature.h"
 
 namespace BundleTool {
@@ -31,13 +32,7 @@ constexpr std::string_view kReferencePrefix = "bundle:";
 
 [[noreturn]] void Fail(const std::string& problem) { throw BuildError(problem); }
 
-// Bundle names are lower case; only ASCII letters change, so names never grow or shrink.
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
+std::string Lower(std::string_view text) { return Engine::AsciiLower(text); }
 
 std::string Joined(const std::string& folder, const std::string& name) { return folder.empty() ? name : folder + "/" + name; }
 

@@ -1,11 +1,11 @@
 #include "update/version_info.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/text.h"
 namespace Veltra {
 namespace {
 
@@ -98,14 +98,9 @@ bool ForcesNewerResources(std::string_view versionList, std::string_view platfor
     throw std::runtime_error(std::string("the platform version list is not JSON: ") + error.what());
   }
   if (!list.is_array()) throw std::runtime_error("the platform version list is not a JSON array");
-  const auto lower = [](std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lowered;
-  };
   for (const nlohmann::json& entry : list) {
     const std::optional<VersionInfo> info = VersionInfo::FromJson(entry);
-    if (!info || lower(info->Platform) != lower(platform)) continue;
+    if (!info || Engine::AsciiLower(info->Platform) != Engine::AsciiLower(platform)) continue;
     return info->ResVersion > currentResVersion && info->IsForcedUpdate;
   }
   return false;

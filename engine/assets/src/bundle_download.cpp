@@ -14,18 +14,10 @@
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/net/web_request.h"
 
 namespace Engine {
-namespace {
-
-std::string Lower(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-  return text;
-}
-
-}  // namespace
-
 struct BundleDownload::Work {
   std::shared_ptr<WebRequest> request;  // kept to the end: dropping it would cancel the transfer
   std::vector<uint8_t> bytes;
@@ -33,7 +25,7 @@ struct BundleDownload::Work {
 };
 
 BundleDownload::BundleDownload(std::string url, std::string bundleName, std::string contentHash)
-    : m_url(std::move(url)), m_bundleName(std::move(bundleName)), m_hash(Lower(std::move(contentHash))), m_work(std::make_unique<Work>()) {}
+    : m_url(std::move(url)), m_bundleName(std::move(bundleName)), m_hash(AsciiLower(contentHash)), m_work(std::make_unique<Work>()) {}
 
 BundleDownload::~BundleDownload() = default;
 
