@@ -58,8 +58,24 @@ fi
 if start_host 0 && listens "$pid"; then fail "with the debug switch off the run listens on $port"; fi
 stop_host
 
+# The agent opens its socket on a thread of its own, so give it a moment after the hot-fix started.
+wait_until_listening() {
+  for _ in $(seq 50); do
+    listens "$pid" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 if start_host 1; then
-  listens "$pid" || fail "with the debug switch on the run does not listen on $port"
+  if ! wait_until_listening; then
+    # Tests of other projects on a shared machine may take the port between our check and the bind.
+    if [ -n "$(listening_inodes)" ] || grep -q "debugger port $port is taken" "$work/host1.log"; then
+      echo "SKIPPED: port $port was taken by another process while the run started"
+      exit 77
+    fi
+    fail "with the debug switch on the run does not listen on $port"
+  fi
   output=$(timeout 40 mono "$client" "$port" 20 2>&1)
   status=$?
   echo "$output"
