@@ -1,0 +1,55 @@
+#pragma once
+// One download worker of the resource update: fetches one manifest entry from the resource server,
+// checks its MD5 digest and puts the file into persistent storage, retrying every 2 seconds until
+// it succeeds.
+//
+// The body never sits in memory: it is hashed as it arrives and streamed into a temporary file
+// beside the target ("<target>.part"), which replaces the target only once the digest matches and
+// the bytes are on disk. A run killed at any moment leaves the old file or the new one.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/net/web_request.h"
+#include "tasks/ctask.h"
+#include "update/ab_res_info.h"
+
+namespace Veltra {
+
+class StreamedFile;
+
+class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
+ public:
+  // Failed attempts of one entry between two error dialogs.
+  static constexpr int32_t FailuresPerDialog = 5;
+  static constexpr float RetryDelaySeconds = 2;
+
+  explicit ABDownLoad(std::string rooturl);
+  ~ABDownLoad();
+
+  // Bytes the current attempt has received; 0 before it has any.
+  [[nodiscard]] uint64_t ByteDownloaded() const;
+  // Idle or finished: the worker may take a new entry.
+  [[nodiscard]] bool IsCanDownload() const { return isDownload || !request; }
+  [[nodiscard]] bool IsDownload() const { return isDownload; }
+  [[nodiscard]] const ABResFile& Entry() const { return ABFile; }
+
+  // One attempt at fetching `file` into AppSetting::PersistentDataPath(). Completes after the
+  // attempt; a failed one has by then started the next attempt as a root task of its own. Keeps
+  // the worker alive while it runs, so the worker must be owned by a shared_ptr.
+  Tasks::CTask<> DownloadAsync(ABResFile file, bool isReLoad = false);
+
+ private:
+  // Logs a failed write and tries again later; such failures are not counted towards the dialog.
+  Tasks::CTask<> RetryAfterSaveFailure(const std::string& error);
+  // Counts a failed attempt, shows the error dialog every fifth time, and tries again later.
+  Tasks::CTask<> RetryAfterFailure(const std::string& dialogFormat);
+
+  std::shared_ptr<Engine::WebRequest> request;
+  bool isDownload = false;
+  ABResFile ABFile;
+  std::string rootURL;
+  int32_t downErrorNum = 0;
+};
+
+}  // namespace Veltra

@@ -1,0 +1,104 @@
+#pragma once
+// The version check and resource update that runs at every start of the application, before
+// anything loads a bundle: it shows the update screen, asks the version server whether this
+// package may run, compares the resource manifests (built-in, local, remote), lets the user
+// confirm a download, runs it with verified files, and finally registers every bundle's location
+// with the bundle manager. Until then every failure is shown in the screen's dialog with a way to
+// retry; nothing ends the check silently.
+//
+// The remote manifest is trusted only with a valid signature (update/manifest_signature.h), and
+// every file it names is checked before it becomes a path.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "engine/core/ref.h"
+#include "shell/mgr.h"
+#include "tasks/ctask.h"
+#include "update/ab_res_info.h"
+#include "update/version_check_ui.h"
+#include "update/version_info.h"
+
+namespace Veltra {
+
+class ABDownLoad;
+
+class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
+ public:
+  // Workers of one download at most.
+  static constexpr size_t MaxDownloads = 5;
+  static constexpr const char* ScreenTemplate = "VersionCheck/VersionCheckUI";
+
+  // The version of the manifest the check accepted; 0 until then. Scripts read it.
+  int32_t ResVersion = 0;
+
+  // The whole check; completes once every bundle location is registered.
+  Tasks::CTask<> Check();
+  // Whether the server's platform version list now forces a resource version newer than ours.
+  Tasks::CTask<bool> CheckRemoteUpdate();
+  // The screen's dialog with `error`, no title and one button that only closes it.
+  void ShowError(std::string error);
+  void SetTitle(std::string title);
+  // Moves the bar to `val`, animated at one bar length per second; it never moves backwards except
+  // to 0.
+  void SetValue(float val, bool immediately = false);
+  // The application's version, followed by "." and `resVersion` when that is above 0.
+  void SetVersion(int32_t resVersion = 0);
+  void SetInfo(std::string title, float val);
+  // Takes the screen away: fills the bar, fades the screen out, then disposes.
+  Tasks::CTask<> Close();
+  void Dispose() override;
+
+  // [SECTION] State, readable for tests and tools.
+  [[nodiscard]] bool IsUpdateCheckComplete() const { return isUpdateCheckComplete; }
+  [[nodiscard]] VersionCheckUI* Screen() const { return checkUI.Get(); }
+  [[nodiscard]] const VersionInfo& RemoteVersion() const { return remoteVersion; }
+  [[nodiscard]] uint64_t TotalSizeVer() const { return totalSizeVer; }
+  [[nodiscard]] uint64_t DownSizeVer() const { return downSizeVer; }
+  // Called once per pass of the download walk with the bytes done; the benchmark samples it.
+  std::function<void(uint64_t done)> onDownloadProgress;
+
+ private:
+  Tasks::CTask<> ValidationVersion();
+  Tasks::CTask<> loadStreamingABFiles();
+  Tasks::CTask<> loadPersistentABFiles();
+  Tasks::CTask<> loadRemoteABFiles();
+  Tasks::CTask<> updateABFile();
+  void saveABFileInfo(bool isAllUpdate);
+  void SetComplate(ABResInfo& abRes);
+
+  // Runs a step of the check as a root task. Should it end with an exception (an answer that is
+  // no JSON, a manifest that does not parse, a failed save), the exception is logged and the
+  // dialog offers to run the step again.
+  void RunStep(std::function<Tasks::CTask<>()> step);
+  // The error dialog with one button that runs `retry`.
+  void ShowRetry(std::string content, std::function<void()> retry);
+  // A manifest fetched and checked: the text, or the error that makes it count as not fetched.
+  struct ManifestText {
+    std::string text;
+    std::string error;
+  };
+  Tasks::CTask<ManifestText> FetchRemoteManifest(std::string url);
+  // Whether a downloaded bundle is in persistent storage.
+  static bool PersistentFileExists(std::string_view file);
+
+  VersionInfo remoteVersion;
+  std::shared_ptr<ABResInfo> remoteABRes;
+  std::shared_ptr<ABResInfo> streamingABRes;
+  // The local manifest: the persistent copy, or the built-in one standing in for it.
+  std::shared_ptr<ABResInfo> persistentABRes;
+  // Entries of remoteABRes still to fetch, in the order they were found.
+  std::deque<ABResFile*> needUpdateList;
+  uint64_t totalSizeVer = 0;
+  uint64_t downSizeVer = 0;
+  Engine::Ref<VersionCheckUI> checkUI;
+  bool isUpdateCheckComplete = false;
+  // Queued entries whose file has not arrived yet: interim saves write their previous local state.
+  std::unordered_set<std::string> m_pendingFiles;
+};
+
+}  // namespace Veltra
