@@ -144,13 +144,14 @@ class Bench {
       std::fflush(stdout);
 
       const ClientRun client = RunClientUpdate(packageDir, dataDir, kClientTimeoutSeconds);
-      if (!client.failure.empty()) return Failed("client", client.failure + (client.firstError.empty() ? "" : "; first error: " + client.firstError));
+      if (!client.failure.empty()) return Failed("client", client.failure);
       if (const std::string wrong = FirstWrongFile(dataDir / "Android", scenario.set); !wrong.empty()) {
         return Failed("client", "the downloaded " + wrong + " is missing or does not match its digest");
       }
       std::filesystem::remove_all(dataDir);
       std::printf("client %.3f s, %lld frames, longest %.2f ms, memory +%.1f MiB, %d error lines\n", client.downloadSeconds,
                   static_cast<long long>(client.frames), client.longestFrameMs, InMiB(client.peakGrowthBytes), client.errorLines);
+      if (client.errorLines > 0) std::printf("           the first: %s\n", client.firstError.c_str());
       std::fflush(stdout);
       Keep(baseline, client, figures);
     }

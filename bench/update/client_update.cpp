@@ -168,7 +168,9 @@ class AppRun {
   // Counts error-level log lines from now on.
   void CountErrors() { m_countErrors = true; }
   int ErrorLines() const { return m_errorLines; }
-  const std::string& FirstError() const { return m_firstError; }
+  const std::string& FirstCountedError() const { return m_firstCountedError; }
+  // The latest error-level line, counted or not: what a failed run reports.
+  const std::string& LastError() const { return m_lastError; }
 
  private:
   // The statics a run leaves behind: switches, the language table, the bundle locations.
@@ -179,8 +181,9 @@ class AppRun {
   }
 
   void Note(Engine::LogType type, std::string_view message) {
-    if (!m_countErrors || (type != Engine::LogType::Error && type != Engine::LogType::Exception)) return;
-    if (m_errorLines++ == 0) m_firstError = message;
+    if (type != Engine::LogType::Error && type != Engine::LogType::Exception) return;
+    m_lastError = message;
+    if (m_countErrors && m_errorLines++ == 0) m_firstCountedError = message;
   }
 
   Engine::Log::Handler m_previousLog;
@@ -192,7 +195,8 @@ class AppRun {
   Clock::time_point m_lastFrameStart;
   bool m_countErrors = false;
   int m_errorLines = 0;
-  std::string m_firstError;
+  std::string m_firstCountedError;
+  std::string m_lastError;
 };
 
 double Median(std::vector<double> values) {
@@ -255,7 +259,7 @@ void TimeDownload(AppRun& app, const Deadline& deadline, ClientRun& run) {
   run.longestFrameMs = frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end());
   run.medianFrameMs = Median(std::move(frameMs));
   run.errorLines = app.ErrorLines();
-  run.firstError = app.FirstError();
+  run.firstError = app.FirstCountedError();
 }
 
 // After the final save the check shows its "complete" text and then ends; timed apart.
@@ -298,10 +302,12 @@ ClientRun RunClientUpdate(const std::filesystem::path& packageDir, const std::fi
   AppRun app(packageDir, dataDir);
   const Deadline deadline(timeoutSeconds);
   app.StartCheck();
-  if (!AwaitDownloadQuestion(app, deadline, run)) return run;
-  app.StepFor(0.5);  // the dialog scales in before anyone can tap it
-  TimeDownload(app, deadline, run);
+  if (AwaitDownloadQuestion(app, deadline, run)) {
+    app.StepFor(0.5);  // the dialog scales in before anyone can tap it
+    TimeDownload(app, deadline, run);
+  }
   if (run.failure.empty()) AwaitCheckEnd(app, deadline, run);
+  if (!run.failure.empty() && !app.LastError().empty()) run.failure += "; the last error logged: " + app.LastError();
   return run;
 }
 

@@ -40,7 +40,8 @@ struct ClientRun {
   int errorLines = 0;
   std::string firstError;
 
-  std::string failure;  // why the update did not complete; empty when it did
+  // Why the update did not complete, with the last error the app logged; empty when it did.
+  std::string failure;
 };
 
 // Runs a first start of the app on `packageDir` with an empty `dataDir`; gives up after
