@@ -6,8 +6,8 @@
 # in the temporary folder ($TMPDIR, else /tmp; about 1.4 GB free is needed while it runs), starts
 # veltra-resserver on a free loopback port, and times the shell's download against curl (5 parallel
 # transfers) and md5sum on the same files, with the client's memory growth and longest frame; it
-# needs curl and md5sum on PATH and takes about a minute. `bench_update --rounds N` runs it alone
-# (default 3 rounds).
+# needs curl and md5sum on PATH and takes one to two minutes. `bench_update --rounds N` runs it
+# alone (default 5 rounds; the best time of each side counts, the worst memory and frame).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null

@@ -71,6 +71,9 @@ BaselineRun RunCurlBaseline(const std::string& baseUrl, const ResourceSet& set, 
   if (!run.failure.empty()) return run;
   run.failure = RunToEnd({FindProgram("md5sum"), "--check", "--quiet", (scratch / "digests.md5").string()},
                          scratch / "md5sum", run.checkSeconds);
+  const Clock::time_point syncStart = Clock::now();
+  ::sync();
+  run.syncSeconds = SecondsSince(syncStart);
   return run;
 }
 

@@ -11,6 +11,9 @@ namespace UpdateBench {
 struct BaselineRun {
   double fetchSeconds = 0;
   double checkSeconds = 0;
+  // Then pushing the fetched files to disk with sync(2), as the shell does for each file before it
+  // takes its place; shown beside the baseline, not part of it.
+  double syncSeconds = 0;
   std::string failure;  // empty when both commands succeeded
 
   [[nodiscard]] double TotalSeconds() const { return fetchSeconds + checkSeconds; }
@@ -20,7 +23,7 @@ struct BaselineRun {
 [[nodiscard]] std::string FindProgram(const std::string& program);
 
 // Fetches every file of `set` from `baseUrl` (which ends in "/") into `outDir`, then checks their
-// digests. `scratch` holds the command files and the commands' output.
+// digests, then syncs. `scratch` holds the command files and the commands' output.
 [[nodiscard]] BaselineRun RunCurlBaseline(const std::string& baseUrl, const ResourceSet& set,
                                           const std::filesystem::path& outDir, const std::filesystem::path& scratch);
 

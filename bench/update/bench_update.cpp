@@ -3,9 +3,10 @@
 // and its longest frame while downloading. Two sets: 200 files of mixed sizes (256 MiB), then the
 // same with one 200 MiB file more, to show that memory does not follow the file size.
 //
-// Usage: bench_update [--rounds N]   (default 3; the best time of each side counts, the worst
+// Usage: bench_update [--rounds N]   (default 5; the best time of each side counts, the worst
 //                                      memory and frame)
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -114,6 +115,7 @@ struct Figures {
   double bestBaselineSeconds = 1e30;
   double bestFetchSeconds = 0;
   double bestCheckSeconds = 0;
+  double bestRoundSyncSeconds = 0;
   double bestClientSeconds = 1e30;
   ClientRun bestClient;
   uint64_t worstGrowthBytes = 0;
@@ -135,14 +137,17 @@ class Bench {
       const std::filesystem::path dataDir = m_scratch / "client-data";
       std::filesystem::remove_all(curlOut);
       std::filesystem::remove_all(dataDir);
+      // Each side starts with nothing of the other's still waiting to be written to disk.
+      ::sync();
 
       const BaselineRun baseline = RunCurlBaseline(baseUrl + "Android/", scenario.set, curlOut, m_scratch / "baseline");
       std::filesystem::remove_all(curlOut);
       if (!baseline.failure.empty()) return Failed("baseline", baseline.failure);
-      std::printf("  round %d: curl %.3f s + md5sum %.3f s = %.3f s | ", round, baseline.fetchSeconds, baseline.checkSeconds,
-                  baseline.TotalSeconds());
+      std::printf("  round %d: curl %.3f s + md5sum %.3f s = %.3f s (sync %.3f s) | ", round, baseline.fetchSeconds,
+                  baseline.checkSeconds, baseline.TotalSeconds(), baseline.syncSeconds);
       std::fflush(stdout);
 
+      ::sync();
       const ClientRun client = RunClientUpdate(packageDir, dataDir, kClientTimeoutSeconds);
       if (!client.failure.empty()) return Failed("client", client.failure);
       if (const std::string wrong = FirstWrongFile(dataDir / "Android", scenario.set); !wrong.empty()) {
@@ -169,6 +174,7 @@ class Bench {
       figures.bestBaselineSeconds = baseline.TotalSeconds();
       figures.bestFetchSeconds = baseline.fetchSeconds;
       figures.bestCheckSeconds = baseline.checkSeconds;
+      figures.bestRoundSyncSeconds = baseline.syncSeconds;
     }
     if (client.downloadSeconds < figures.bestClientSeconds) {
       figures.bestClientSeconds = client.downloadSeconds;
@@ -191,12 +197,15 @@ int Report(const Figures& figures) {
   const bool timeMet = ratio <= kMaxTimeRatio;
   const bool memoryMet = growthMiB < kMaxMemoryGrowthMiB;
   const bool frameMet = figures.worstFrameMs <= kMaxFrameMs;
-  std::printf("  baseline  curl, 5 parallel transfers: %.3f s, then md5sum --check: %.3f s; together %.3f s (best round)\n",
-              figures.bestFetchSeconds, figures.bestCheckSeconds, figures.bestBaselineSeconds);
+  std::printf("  baseline  curl, 5 parallel transfers: %.3f s, then md5sum --check: %.3f s; together %.3f s (best round).\n"
+              "            Not counted: sync(2) of its files afterwards took %.3f s (the client syncs every file).\n",
+              figures.bestFetchSeconds, figures.bestCheckSeconds, figures.bestBaselineSeconds, figures.bestRoundSyncSeconds);
   std::printf("  client    download %.3f s, from the confirm button's action to the final manifest save (best round);\n"
-              "            every byte reported after %.3f s; %llu of %llu bytes in the last progress report.\n"
+              "            every byte reported after %.3f s, then %.3f s until the final save (the last files' sync and\n"
+              "            rename, then the manifest); %llu of %llu bytes in the last progress report.\n"
               "            Not counted: the %.3f s the screen then shows its \"complete\" text before the check ends.\n",
-              figures.bestClientSeconds, client.allBytesSeconds, static_cast<unsigned long long>(client.lastProgress),
+              figures.bestClientSeconds, client.allBytesSeconds, figures.bestClientSeconds - client.allBytesSeconds,
+              static_cast<unsigned long long>(client.lastProgress),
               static_cast<unsigned long long>(client.totalSizeVer), client.completeDisplaySeconds);
   std::printf("  time      client / baseline = %.3f (target at most %.2f)  %s\n", ratio, kMaxTimeRatio, Verdict(timeMet));
   std::printf("  memory    peak resident growth while downloading %.1f MiB, worst round (target under %.0f MiB)  %s%s\n",
@@ -216,7 +225,7 @@ ResourceSet Joined(const ResourceSet& first, const ResourceSet& second) {
 int ParseRounds(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--rounds") return std::max(1, std::atoi(argv[2]));
   if (argc != 1) throw std::invalid_argument("usage: bench_update [--rounds N]");
-  return 3;
+  return 5;
 }
 
 int RunAll(int rounds) {
