@@ -31,7 +31,7 @@ namespace {
 
 constexpr double kMaxTimeRatio = 1.15;
 constexpr double kMaxMemoryGrowthMiB = 32;
-constexpr double kMaxFrameMs = 33;
+constexpr double kMaxFrameMs = ClientRun::FrameTargetMs;
 constexpr int kResourceVersion = 1;
 constexpr double kClientTimeoutSeconds = 600;
 
@@ -119,12 +119,18 @@ struct Figures {
   double bestClientSeconds = 1e30;
   ClientRun bestClient;
   uint64_t worstGrowthBytes = 0;
+  uint64_t worstGrowthStartBytes = 0;  // the resident size when that round's download began
   double worstFrameMs = 0;
   bool peakAlwaysReset = true;
 };
 
 const char* Verdict(bool met) { return met ? "PASS" : "FAIL"; }
 double InMiB(uint64_t bytes) { return static_cast<double>(bytes) / static_cast<double>(MiB); }
+std::string SizeText(uint64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", InMiB(bytes));
+  return text;
+}
 
 class Bench {
  public:
@@ -133,37 +139,41 @@ class Bench {
   // Runs every round of `scenario`; false when a run failed (the reason is printed).
   bool Run(const Scenario& scenario, const std::string& baseUrl, const std::filesystem::path& packageDir, Figures& figures) {
     for (int round = 1; round <= m_rounds; ++round) {
-      const std::filesystem::path curlOut = m_scratch / "curl-out";
-      const std::filesystem::path dataDir = m_scratch / "client-data";
-      std::filesystem::remove_all(curlOut);
-      std::filesystem::remove_all(dataDir);
-      // Each side starts with nothing of the other's still waiting to be written to disk.
-      ::sync();
-
-      const BaselineRun baseline = RunCurlBaseline(baseUrl + "Android/", scenario.set, curlOut, m_scratch / "baseline");
-      std::filesystem::remove_all(curlOut);
-      if (!baseline.failure.empty()) return Failed("baseline", baseline.failure);
-      std::printf("  round %d: curl %.3f s + md5sum %.3f s = %.3f s (sync %.3f s) | ", round, baseline.fetchSeconds,
-                  baseline.checkSeconds, baseline.TotalSeconds(), baseline.syncSeconds);
-      std::fflush(stdout);
-
-      ::sync();
-      const ClientRun client = RunClientUpdate(packageDir, dataDir, kClientTimeoutSeconds);
-      if (!client.failure.empty()) return Failed("client", client.failure);
-      if (const std::string wrong = FirstWrongFile(dataDir / "Android", scenario.set); !wrong.empty()) {
-        return Failed("client", "the downloaded " + wrong + " is missing or does not match its digest");
-      }
-      std::filesystem::remove_all(dataDir);
-      std::printf("client %.3f s, %lld frames, longest %.2f ms, memory +%.1f MiB, %d error lines\n", client.downloadSeconds,
-                  static_cast<long long>(client.frames), client.longestFrameMs, InMiB(client.peakGrowthBytes), client.errorLines);
-      if (client.errorLines > 0) std::printf("           the first: %s\n", client.firstError.c_str());
-      std::fflush(stdout);
-      Keep(baseline, client, figures);
+      if (!RunRound(round, scenario, baseUrl, packageDir, figures)) return false;
     }
     return true;
   }
 
  private:
+  // The baseline, then the client, each starting with nothing of the other's still waiting to be
+  // written to disk.
+  bool RunRound(int round, const Scenario& scenario, const std::string& baseUrl, const std::filesystem::path& packageDir,
+                Figures& figures) {
+    const std::filesystem::path curlOut = m_scratch / "curl-out";
+    const std::filesystem::path dataDir = m_scratch / "client-data";
+    ::sync();
+    const BaselineRun baseline = RunCurlBaseline(baseUrl + "Android/", scenario.set, curlOut, m_scratch / "baseline");
+    std::filesystem::remove_all(curlOut);
+    if (!baseline.failure.empty()) return Failed("baseline", baseline.failure);
+    std::printf("  round %d: curl %.3f s + md5sum %.3f s = %.3f s (sync %.3f s) | ", round, baseline.fetchSeconds,
+                baseline.checkSeconds, baseline.TotalSeconds(), baseline.syncSeconds);
+    std::fflush(stdout);
+
+    ::sync();
+    const ClientRun client = RunClientUpdate(packageDir, dataDir, kClientTimeoutSeconds);
+    if (!client.failure.empty()) return Failed("client", client.failure);
+    const std::string wrong = FirstWrongFile(dataDir / "Android", scenario.set);
+    std::filesystem::remove_all(dataDir);
+    if (!wrong.empty()) return Failed("client", "the downloaded " + wrong + " is missing or does not match its digest");
+    std::printf("client %.3f s, %lld frames, longest %.2f ms (%lld over %.0f ms), memory +%.1f MiB, %d error lines\n",
+                client.downloadSeconds, static_cast<long long>(client.frames), client.longestFrameMs,
+                static_cast<long long>(client.framesOverTarget), kMaxFrameMs, InMiB(client.peakGrowthBytes), client.errorLines);
+    if (client.errorLines > 0) std::printf("           the first: %s\n", client.firstError.c_str());
+    std::fflush(stdout);
+    Keep(baseline, client, figures);
+    return true;
+  }
+
   static bool Failed(const char* side, const std::string& reason) {
     std::printf("\n  %s run failed: %s\n", side, reason.c_str());
     return false;
@@ -180,7 +190,10 @@ class Bench {
       figures.bestClientSeconds = client.downloadSeconds;
       figures.bestClient = client;
     }
-    figures.worstGrowthBytes = std::max(figures.worstGrowthBytes, client.peakGrowthBytes);
+    if (client.peakGrowthBytes >= figures.worstGrowthBytes) {
+      figures.worstGrowthBytes = client.peakGrowthBytes;
+      figures.worstGrowthStartBytes = client.residentBeforeBytes;
+    }
     figures.worstFrameMs = std::max(figures.worstFrameMs, client.longestFrameMs);
     figures.peakAlwaysReset = figures.peakAlwaysReset && client.peakWasReset;
   }
@@ -208,8 +221,9 @@ int Report(const Figures& figures) {
               static_cast<unsigned long long>(client.lastProgress),
               static_cast<unsigned long long>(client.totalSizeVer), client.completeDisplaySeconds);
   std::printf("  time      client / baseline = %.3f (target at most %.2f)  %s\n", ratio, kMaxTimeRatio, Verdict(timeMet));
-  std::printf("  memory    peak resident growth while downloading %.1f MiB, worst round (target under %.0f MiB)  %s%s\n",
-              growthMiB, kMaxMemoryGrowthMiB, Verdict(memoryMet),
+  std::printf("  memory    peak resident growth while downloading %.1f MiB, worst round (target under %.0f MiB)  %s;\n"
+              "            resident %.1f MiB when that download began%s\n",
+              growthMiB, kMaxMemoryGrowthMiB, Verdict(memoryMet), InMiB(figures.worstGrowthStartBytes),
               figures.peakAlwaysReset ? "" : "\n            (the kernel did not reset the peak: this is the process's lifetime peak)");
   std::printf("  frames    longest %.2f ms, worst round (target at most %.0f ms)  %s; best round: %lld frames, median %.3f ms\n",
               figures.worstFrameMs, kMaxFrameMs, Verdict(frameMet), static_cast<long long>(client.frames), client.medianFrameMs);
@@ -238,7 +252,7 @@ int RunAll(int rounds) {
   const ResourceSet mixed = WriteBundles(platformDir, MixedSizes(), "mixed/");
   const ResourceSet huge = WriteBundles(platformDir, {200 * MiB}, "huge/");
   const std::vector<Scenario> scenarios = {
-      {"200 files of mixed sizes (150 of 8-256 KiB, 40 of 1-4 MiB, 10 large)", mixed},
+      {"200 files of mixed sizes (150 of 8-256 KiB, 40 of 1-4 MiB, 10 of " + SizeText(mixed.files.back().size) + ")", mixed},
       {"the same 200 files and one of 200 MiB", Joined(mixed, huge)},
   };
 

@@ -257,6 +257,7 @@ void TimeDownload(AppRun& app, const Deadline& deadline, ClientRun& run) {
   run.totalSizeVer = manager.TotalSizeVer();
   run.frames = static_cast<int64_t>(frameMs.size());
   run.longestFrameMs = frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end());
+  run.framesOverTarget = std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > ClientRun::FrameTargetMs; });
   run.medianFrameMs = Median(std::move(frameMs));
   run.errorLines = app.ErrorLines();
   run.firstError = app.FirstCountedError();

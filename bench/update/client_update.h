@@ -15,6 +15,8 @@ namespace UpdateBench {
 void WritePackage(const std::filesystem::path& packageDir, const std::string& serverUrl, const std::string& publicKeyHex);
 
 struct ClientRun {
+  static constexpr double FrameTargetMs = 33;
+
   // From the confirm action starting the download to the frame that saved the final manifest.
   double downloadSeconds = 0;
   // From the confirm action to the first progress report of every byte; -1 if none came.
@@ -28,6 +30,7 @@ struct ClientRun {
   // Frames from the one that started the download to the one that saved the final manifest.
   int64_t frames = 0;
   double longestFrameMs = 0;
+  int64_t framesOverTarget = 0;  // longer than ClientRun::FrameTargetMs
   double medianFrameMs = 0;
 
   uint64_t residentBeforeBytes = 0;
