@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -32,11 +31,6 @@ std::string RunToEnd(std::vector<std::string> argv, const std::filesystem::path&
   seconds = SecondsSince(start);
   if (status == 0) return "";
   return command + " exited with " + std::to_string(status) + ": " + process.Err().substr(0, 500);
-}
-
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!(out << text).flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
 }  // namespace

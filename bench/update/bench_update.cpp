@@ -55,11 +55,6 @@ class ScratchFolder {
   std::filesystem::path m_path;
 };
 
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!(out << text).flush()) throw std::runtime_error("cannot write " + path.string());
-}
-
 // veltra-resserver on a port the system picks; its request log goes to a file in `scratch`.
 class ResourceServerProcess {
  public:

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <stdexcept>
 #include <streambuf>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "engine/ui/event_router.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/registry.h"
+#include "resource_set.h"
 #include "shell/app_setting.h"
 #include "shell/managers.h"
 #include "shell/mgr.h"
@@ -35,12 +35,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double SecondsBetween(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
-
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!(out << text).flush()) throw std::runtime_error("cannot write " + path.string());
-}
 
 // What the presenter draws goes nowhere, as on a screen nobody looks at; the drawing still happens.
 class DiscardingBuffer : public std::streambuf {

@@ -53,12 +53,13 @@ uint64_t SeedOf(const std::string& name) {
   return hash;
 }
 
+}  // namespace
+
 void WriteText(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!(out << text).flush()) throw std::runtime_error("cannot write " + path.string());
 }
-
-}  // namespace
 
 uint64_t ResourceSet::TotalBytes() const {
   return std::accumulate(files.begin(), files.end(), uint64_t{0}, [](uint64_t sum, const BundleFile& file) { return sum + file.size; });

@@ -32,6 +32,9 @@ struct ResourceSet {
 [[nodiscard]] ResourceSet WriteBundles(const std::filesystem::path& platformDir, const std::vector<uint64_t>& sizes,
                                        const std::string& namePrefix);
 
+// Writes a small file of the benchmark's set-up, making its folder; throws std::runtime_error.
+void WriteText(const std::filesystem::path& path, const std::string& text);
+
 // Writes ABFiles.txt listing `set` at resource `version`, and ABFiles.txt.sig signed with
 // `secretKeyHex`, into `platformDir`.
 void WriteSignedManifest(const std::filesystem::path& platformDir, const ResourceSet& set, int version,
