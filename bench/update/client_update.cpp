@@ -246,6 +246,7 @@ void TimeDownload(AppRun& app, const Deadline& deadline, ClientRun& run) {
     if (downloadStart) frameMs.push_back(ms);
   }
   run.downloadSeconds = SecondsBetween(*downloadStart, Clock::now());
+  manager.onDownloadProgress = nullptr;  // it refers to this function's locals
   const uint64_t peak = ReadResidentMemory().peakBytes;
   run.peakGrowthBytes = peak > run.residentBeforeBytes ? peak - run.residentBeforeBytes : 0;
   run.totalSizeVer = manager.TotalSizeVer();
