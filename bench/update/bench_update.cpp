@@ -34,6 +34,11 @@ constexpr double kMaxMemoryGrowthMiB = 32;
 constexpr double kMaxFrameMs = ClientRun::FrameTargetMs;
 constexpr int kResourceVersion = 1;
 constexpr double kClientTimeoutSeconds = 600;
+#ifdef NDEBUG
+constexpr bool kOptimised = true;
+#else
+constexpr bool kOptimised = false;
+#endif
 
 // A fresh folder below the system's temporary folder, removed with everything in it at the end.
 class ScratchFolder {
@@ -241,7 +246,8 @@ int RunAll(int rounds) {
   const ScratchFolder scratch;
   const std::filesystem::path serverRoot = scratch.Path() / "server";
   const std::filesystem::path platformDir = serverRoot / "Android";
-  std::printf("Resource update of a first start from veltra-resserver on loopback, %d rounds per set\n", rounds);
+  std::printf("Resource update of a first start from veltra-resserver on loopback, %d rounds per set, %s\n", rounds,
+              kOptimised ? "optimised build" : "unoptimised build (figures are not meaningful: use the release preset)");
   std::printf("generating the bundle files in %s ...\n", scratch.Path().c_str());
   std::fflush(stdout);
   const ResourceSet mixed = WriteBundles(platformDir, MixedSizes(), "mixed/");
