@@ -2,6 +2,8 @@
 # Ctrl-C once it has logged a given text.
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# For a failure that leaves nothing further to check: counts it and ends the script.
+give_up() { fail "$@"; exit "$failures"; }
 
 expect_in() {  # log text
   grep -qF -- "$2" "$1" || fail "expected '$2' in the log:"$'\n'"$(cat "$1")"
@@ -84,10 +86,7 @@ start_resserver() {  # root [veltra-resserver options...]
   server_log=$(mktemp "$work/resserver.XXXXXX")
   "$resserver" --root "$root" --port 0 "$@" >"$server_log" 2>&1 &
   server_pid=$!
-  if ! wait_for_text "$server_log" "listening on" 10; then
-    fail "veltra-resserver did not start:"$'\n'"$(cat "$server_log")"
-    return 1
-  fi
+  wait_for_text "$server_log" "listening on" 10 || give_up "veltra-resserver did not start:"$'\n'"$(cat "$server_log")"
   server_url=$(sed -n 's|.*listening on \(http://[^ ]*/\)$|\1|p' "$server_log")
   set_version_answer "$root" ResURL "\"${server_url}Android/\""
 }
@@ -131,16 +130,15 @@ start_tarvik() {  # log package data [tarvik options...]
 }
 
 # Waits for a dialog that shows `text` and has a button labelled `label` to appear after the last
-# one waited for, and sets dialog_button to that button's digit. Returns 1 (a failure counted) when
-# none appears within `seconds` (default 30).
+# one waited for, and sets dialog_button to that button's digit. Gives up when none appears within
+# `seconds` (default 30) or the run ends.
 await_dialog() {  # text label [seconds]
   local text=$1 label=$2 deadline=$((SECONDS + ${3:-30})) found
   while :; do
     found=$(tail -n "+$((dialog_lines + 1))" "$tarvik_log" | grep -nF '[ui] dialog:' | grep -F -- "$text" | grep -F -- "] $label" | head -1)
     [ -n "$found" ] && break
     if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$tarvik_pid" 2>/dev/null; then
-      fail "no dialog with '$text' and a button '$label':"$'\n'"$(cat "$tarvik_log")"
-      return 1
+      give_up "no dialog with '$text' and a button '$label':"$'\n'"$(cat "$tarvik_log")"
     fi
     sleep 0.1
   done
@@ -155,7 +153,8 @@ type_keys() {  # keys
 
 # Presses, as a user would, the button labelled `label` of the next dialog that shows `text`.
 press() {  # text label [seconds]
-  await_dialog "$@" && type_keys "$dialog_button"
+  await_dialog "$@"
+  type_keys "$dialog_button"
 }
 
 # Whether a dialog showing `text` appeared in the run's log.
@@ -164,10 +163,10 @@ dialog_shown() {  # text
 }
 
 # Waits for the hot-fix script to start on resource version `version`, the end of a completed
-# update; counts a failure when it does not within `seconds` (default 30).
+# update; gives up when it does not within `seconds` (default 30).
 expect_started() {  # version [seconds]
   wait_for_text "$tarvik_log" "HotFix_Tarvik started on resource version $1" "${2:-30}" ||
-    fail "the hot-fix did not start on resource version $1:"$'\n'"$(cat "$tarvik_log")"
+    give_up "the hot-fix did not start on resource version $1:"$'\n'"$(cat "$tarvik_log")"
 }
 
 # Quits the run as a user would (q) and checks that it ended cleanly within 10 s.

@@ -56,8 +56,7 @@ start_nginx() {  # root
     wait_until 10 nginx_settled && nginx_running && nginx_serving && return 0
     stop_nginx
   done
-  fail "nginx did not start:"$'\n'"$(cat "$work/nginx/error.log")"
-  return 1
+  give_up "nginx did not start:"$'\n'"$(cat "$work/nginx/error.log")"
 }
 
 stop_nginx() {
@@ -68,7 +67,7 @@ stop_nginx() {
 }
 
 copy_server "$work/server"
-start_nginx "$work/server" || exit 1
+start_nginx "$work/server"
 set_version_answer "$work/server" ResURL "\"${nginx_url}Android/\""
 make_package "$work/package" "$nginx_url"
 manifest=$work/server/Android/ABFiles.txt

@@ -12,7 +12,7 @@ source "$(dirname "$0")/e2e_support.sh"
 
 confirm_text='need to be downloaded'
 copy_server "$work/server"
-start_resserver "$work/server" || exit 1
+start_resserver "$work/server"
 make_package "$work/package" "$server_url"
 manifest=$work/server/Android/ABFiles.txt
 fetch=$(fetchable "$manifest" "$work/package")
@@ -46,7 +46,7 @@ for point in "${kill_points[@]}"; do
   mark=$(wc -l <"$server_log")
   start_tarvik "$work/$name.killed.log" "$work/package" "$data"
   press "$confirm_text" OK
-  wait_until 30 "$condition" || fail "$name: the run never reached its kill point:"$'\n'"$(cat "$tarvik_log")"
+  wait_until 30 "$condition" || give_up "$name: the run never reached its kill point:"$'\n'"$(cat "$tarvik_log")"
   kill_tarvik
   if grep -qF 'HotFix_Tarvik started' "$work/$name.killed.log"; then fail "$name: the run had finished before the kill"; fi
   server_faults

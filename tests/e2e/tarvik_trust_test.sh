@@ -14,7 +14,7 @@ trap 'stop_everything; rm -rf "$work"' EXIT
 source "$(dirname "$0")/e2e_support.sh"
 
 copy_server "$work/server"
-start_resserver "$work/server" || exit 1
+start_resserver "$work/server"
 make_package "$work/package" "$server_url"
 manifest=$work/server/Android/ABFiles.txt
 cp "$manifest" "$work/ABFiles.txt.good"

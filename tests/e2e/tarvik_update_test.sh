@@ -20,7 +20,7 @@ retry_text='Could not reach the server'
 version_request() { echo "${server_url}Version?v=1.0.0&pf=Android"; }
 
 copy_server "$work/server"
-start_resserver "$work/server" || exit 1
+start_resserver "$work/server"
 make_package "$work/package" "$server_url"
 manifest=$work/server/Android/ABFiles.txt
 
