@@ -11,7 +11,8 @@
 #include "script_runtime/script_runtime.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
-#include "shell/res_version.h"
+#include "shell/mgr.h"
+#include "update/version_check_mgr.h"
 
 namespace Veltra::ScriptSdk {
 namespace {
@@ -53,7 +54,7 @@ MonoString* HTTPLoginURL() {
 }
 MonoString* PlatformName() { return Interop::ToManaged(AppSetting::PlatformName()); }
 bool IsRelease() { return AppSetting::IsRelease; }
-int32_t ResVersion() { return ResVersionState::ResVersion; }
+int32_t ResVersion() { return Mgr::VersionCheck ? Mgr::VersionCheck->ResVersion : 0; }
 
 void Register(const char* name, const void* function) { Scripting::ScriptRuntime::RegisterInternalCall(name, function); }
 

@@ -3,7 +3,6 @@
 #include <ctime>
 #include <string>
 
-#include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
 #include "engine/core/application.h"
 #include "engine/core/device_info.h"
@@ -17,6 +16,8 @@
 #include "shell/managers.h"
 #include "shell/mgr.h"
 #include "ui/ui_mgr.h"
+#include "update/ver_check_lang.h"
+#include "update/version_check_mgr.h"
 #include "update/version_check_ui.h"
 
 namespace Veltra {
@@ -32,14 +33,6 @@ std::string CurrentLocalTime() {
   char text[32];
   std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
   return text;
-}
-
-// Where the hot-fix assembly can come from. In release mode it is a bundle, whose location the
-// version check registers; until that check is part of the start-up, a run in which nobody
-// registered the bundle has no script to start.
-bool HotFixReachable() {
-  if (!ILRMgr::ReadsFromBundles()) return true;
-  return AssetBundles::AssetBundleManager::assetBundleURL.contains(AssetbundleMgr::BundleName(ILRMgr::BundlePath(false)));
 }
 
 }  // namespace
@@ -92,11 +85,9 @@ void Main::OnFirstFrame() {
 Tasks::CTask<> Main::StartTask() {
   Engine::Screen::SetSleepTimeout(Engine::Screen::NeverSleep);
   Mgr::UI->Initialize();
-  // The update screen's language and the version check come here.
-  if (!HotFixReachable()) {
-    CLog::Log("No hot-fix bundle is registered: the script is not started");
-    co_return;
-  }
+  VerCheckLang::UseLangSYS();
+  Tasks::CTask<> versionCheck = Mgr::VersionCheck->Check();
+  co_await versionCheck;
   Tasks::CTask<> bundles = Mgr::Assetbundle->Initialize();
   co_await bundles;
   Tasks::CTask<> uiRoot = Mgr::UI->InitializeUIRoot();

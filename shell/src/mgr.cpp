@@ -4,6 +4,7 @@
 #include "scripthost/ilr_mgr.h"
 #include "shell/managers.h"
 #include "ui/ui_mgr.h"
+#include "update/version_check_mgr.h"
 
 namespace Veltra {
 
@@ -12,6 +13,7 @@ void Mgr::Initialize() {
   Net = NetMgr::Create();
   UI = UIMgr::Create();
   ILR = ILRMgr::Create();
+  VersionCheck = VersionCheckMgr::Create();
   Gizmos = GizmosMgr::Create();
   Task = CTaskMgr::Create();
 }
@@ -21,6 +23,7 @@ void Mgr::Dispose() {
   if (Net) Net->Dispose();
   if (UI) UI->Dispose();
   if (ILR) ILR->Dispose();
+  if (VersionCheck) VersionCheck->Dispose();
   if (Task) Task->StopAll();
 }
 

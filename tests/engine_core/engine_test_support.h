@@ -100,13 +100,15 @@ class LogCapture {
 class PlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(PackageDir() / "app.json", kAppJson);
+    WriteFile(PackageDir() / "app.json", AppJson());
     player = std::make_unique<Player>(Options());
   }
   void TearDown() override { player.reset(); }
 
   std::filesystem::path PackageDir() const { return m_dir.Path() / "package"; }
   std::filesystem::path DataDir() const { return m_dir.Path() / "data"; }
+  // The package's app.json, written before the player starts.
+  virtual std::string AppJson() const { return std::string(kAppJson); }
   virtual PlayerOptions Options() const {
     PlayerOptions options;
     options.packageDir = PackageDir();

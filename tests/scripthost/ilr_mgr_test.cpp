@@ -4,7 +4,7 @@
 #include "script_runtime/script_runtime.h"
 #include "scripthost/ilr_helper.h"
 #include "scripthost_test_support.h"
-#include "shell/res_version.h"
+#include "update/version_check_mgr.h"
 
 namespace Veltra::Testing {
 namespace {
@@ -179,11 +179,10 @@ TEST_F(ILRMgrTest, ScriptStackTraceLinesAreWrittenWhateverTheLogSwitch) {
 }
 
 TEST_F(ILRMgrTest, SdkCallsSeeTheShellsValues) {
-  ResVersionState::ResVersion = 7;
   LoadFromBundles(0);
+  Mgr::VersionCheck->ResVersion = 7;
   LogCapture log;
   Mgr::ILR->StartMain();
-  ResVersionState::ResVersion = 0;
   EXPECT_THAT(log.Lines(), testing::Contains(std::pair(
                                Engine::LogType::Info,
                                std::string("<color=#FF8000>[SYS:]HotFix_Tarvik started on resource version 7</color>"))));

@@ -23,6 +23,20 @@ class MainScriptTest : public ScriptHostTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
+  // The package ships every sample bundle inside, listed in its built-in manifest, and the check
+  // runs switched off: the start-up takes the built-in manifest without asking a server.
+  void ShipSampleBundlesInside() {
+    const std::filesystem::path inside = PackageDir() / "StreamingAssets/Android";
+    std::filesystem::create_directories(inside.parent_path());
+    std::filesystem::copy(SAMPLE_SERVER_DIR, inside, std::filesystem::copy_options::recursive);
+    std::string manifest = Engine::Testing::ReadFile(inside / "ABFiles.txt");
+    for (size_t at; (at = manifest.find("|False|")) != std::string::npos;) manifest.replace(at, 7, "|True|");
+    WriteFile(inside / "ABFiles.txt", manifest);
+    std::filesystem::create_directories(PackageDir() / "Resources/VersionCheck");
+    std::filesystem::copy_file(SAMPLE_RESOURCES_DIR "/VersionCheck/VersionCheckUI.prefab",
+                               PackageDir() / "Resources/VersionCheck/VersionCheckUI.prefab");
+    AppSetting::IsVersionCheck = false;
+  }
   ScriptValue Script(const char* method) { return Mgr::ILR->Invoke("HotFix_Tarvik.Main", method); }
   static bool Logged(const LogCapture& log, std::string_view part) {
     for (const auto& [type, message] : log.Lines()) {
@@ -32,12 +46,12 @@ class MainScriptTest : public ScriptHostTest {
   }
 };
 
-TEST_F(MainScriptTest, WithTheHotFixBundlesRegisteredStartUpRunsThroughToTheScriptsStart) {
-  RegisterSampleBundles();
+TEST_F(MainScriptTest, WithTheSampleBundlesInsideStartUpRunsThroughTheCheckToTheScriptsStart) {
+  ShipSampleBundlesInside();
   LogCapture log;
   StartUp();
   ASSERT_TRUE(Main::I->isStart);
-  EXPECT_TRUE(Logged(log, "[SYS:]HotFix_Tarvik started on resource version 0"));
+  EXPECT_TRUE(Logged(log, "[SYS:]HotFix_Tarvik started on resource version 1"));
   // The script's log switch was set by the load, before Start ran.
   EXPECT_EQ(Mgr::ILR->Invoke("HotFix_Tarvik.CLog", "get_IsShowLog"), ScriptValue(false));
 
@@ -53,14 +67,15 @@ TEST_F(MainScriptTest, WithTheHotFixBundlesRegisteredStartUpRunsThroughToTheScri
   EXPECT_TRUE(Logged(log, "[SYS:]HotFix_Tarvik: quit after " + std::to_string(framesBefore + 4) + " frames"));
 }
 
-TEST_F(MainScriptTest, WithoutRegisteredBundlesStartUpStopsQuietlyAndQuitCallsNothing) {
+TEST_F(MainScriptTest, WhileTheCheckWaitsNoScriptRunsAndQuitCallsNothing) {
+  ShipSampleBundlesInside();
+  AppSetting::IsVersionCheck = true;  // and no server answers
   LogCapture log;
-  StartUp(/*maxFrames=*/10);
+  StartUp(/*maxFrames=*/30);
   EXPECT_FALSE(Main::I->isStart);
   EXPECT_EQ(Mgr::ILR->appdomain(), nullptr);
   player->Quit();
   player->Step(0.016f);
-  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
   for (const auto& [type, message] : log.Lines()) {
     EXPECT_NE(type, Engine::LogType::Exception) << message;
     EXPECT_THAT(message, Not(HasSubstr("HotFix_Tarvik")));

@@ -7,6 +7,7 @@
 #include "engine/core/screen.h"
 #include "engine/serialize/scene_document.h"
 #include "assets/assetbundle_mgr.h"
+#include "update/version_check_mgr.h"
 #include "ui/ui_mgr.h"
 #include "shell_test_support.h"
 
@@ -95,7 +96,7 @@ TEST_F(MainTest, BeforeItsFirstFrameMainChoosesTheServerCreatesTheManagersAndSta
   player->Step(0.016f);
   EXPECT_EQ(AppSetting::HTTPServerURL(), "http://127.0.0.1:9001/");
   ASSERT_TRUE(Mgr::Assetbundle && Mgr::Task && Mgr::Net && Mgr::ILR && Mgr::Gizmos);
-  // The start-up task ran inside that first-frame call, up to its end.
+  // The start-up task ran inside that first-frame call, up to its first wait.
   EXPECT_EQ(Engine::Screen::SleepTimeout(), Engine::Screen::NeverSleep);
   EXPECT_FALSE(Main::I->isStart);  // no script entry point has been called
 }
@@ -109,18 +110,19 @@ TEST_F(ShellTest, TheRegistryCreatesOneHostAndReusesWhatExists) {
   CTaskMgr* task = Mgr::Task.Get();
   NetMgr* net = Mgr::Net.Get();
   const auto components = host->Components();
-  ASSERT_EQ(components.size(), 6u);
+  ASSERT_EQ(components.size(), 7u);
   EXPECT_EQ(components[0], Mgr::Assetbundle.Get());  // created in registry order
   EXPECT_EQ(components[1], net);
   EXPECT_EQ(components[2], Mgr::UI.Get());
   EXPECT_EQ(components[3], Mgr::ILR.Get());
-  EXPECT_EQ(components[4], Mgr::Gizmos.Get());
-  EXPECT_EQ(components[5], task);
+  EXPECT_EQ(components[4], Mgr::VersionCheck.Get());
+  EXPECT_EQ(components[5], Mgr::Gizmos.Get());
+  EXPECT_EQ(components[6], task);
 
   Mgr::Initialize();
   EXPECT_EQ(Mgr::Task.Get(), task);
   EXPECT_EQ(Mgr::Net.Get(), net);
-  EXPECT_EQ(host->Components().size(), 6u);
+  EXPECT_EQ(host->Components().size(), 7u);
 }
 
 Tasks::CTask<> CountFrames(int* frames) {

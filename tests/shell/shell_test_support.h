@@ -45,6 +45,7 @@ class ShellTest : public ::testing::Test {
     Mgr::Net = {};
     Mgr::UI = {};
     Mgr::ILR = {};
+    Mgr::VersionCheck = {};
     Mgr::Gizmos = {};
     Mgr::Task = {};
     Main::I = {};

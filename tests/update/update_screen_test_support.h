@@ -43,6 +43,15 @@ class UpdateScreenTest : public Engine::Testing::UiTest {
     WriteFile(PackageDir() / "Resources" / path, text);
   }
   void WriteLangTable(std::string_view json) { WriteResource("VersionCheck/VerCheckLang.json", json); }
+  static Engine::Vector2 Centre(const Engine::Button& button) {
+    const auto corners = button.Owner().GetComponent<Engine::RectTransform>()->WorldCorners();
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  }
+  // A press and release at `at`, as a user's tap.
+  void Tap(Engine::Vector2 at) {
+    MouseButtonFrame(at, true);
+    MouseButtonFrame(at, false);
+  }
   // Steps frames of 1/16 s (exact in binary) for `seconds`.
   void StepSeconds(float seconds) {
     for (float passed = 0; passed < seconds; passed += 1.0f / 16) player->Step(1.0f / 16);

@@ -41,15 +41,6 @@ class VersionCheckUITest : public UpdateScreenTest {
     StepSeconds(0.5f);
   }
 
-  static Engine::Vector2 Centre(const Engine::Button& button) {
-    const auto corners = button.Owner().GetComponent<Engine::RectTransform>()->WorldCorners();
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-  }
-  // A press and release at `at`, as a user's tap.
-  void Tap(Engine::Vector2 at) {
-    MouseButtonFrame(at, true);
-    MouseButtonFrame(at, false);
-  }
 };
 
 TEST_F(VersionCheckUITest, TheTemplateLoadsWithEveryPartFoundTheBarEmptyAndTheDialogHidden) {

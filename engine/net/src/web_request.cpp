@@ -15,6 +15,7 @@ WebRequest::~WebRequest() {
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions options) {
   Internal::WebSession& session = Internal::WebSession::Current();
+  if (url.starts_with('/')) url = FileUrl(url);
   std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), std::move(options)));
   request->m_self = request;
   session.Start(*request);

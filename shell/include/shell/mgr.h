@@ -10,6 +10,7 @@ class AssetbundleMgr;
 class NetMgr;
 class UIMgr;
 class ILRMgr;
+class VersionCheckMgr;
 class GizmosMgr;
 class CTaskMgr;
 
@@ -35,12 +36,12 @@ class BaseMgr : public Engine::Component {
 
 class Mgr {
  public:
-  // Created in this order; the version check's manager takes its place in it: Assetbundle, Net,
-  // UI, ILR, VersionCheck (to come), Gizmos, Task.
+  // Created in this order.
   static inline Engine::Ref<AssetbundleMgr> Assetbundle;
   static inline Engine::Ref<NetMgr> Net;
   static inline Engine::Ref<UIMgr> UI;
   static inline Engine::Ref<ILRMgr> ILR;
+  static inline Engine::Ref<VersionCheckMgr> VersionCheck;
   static inline Engine::Ref<GizmosMgr> Gizmos;
   static inline Engine::Ref<CTaskMgr> Task;
 

@@ -16,8 +16,6 @@
 
 namespace Veltra {
 
-class StreamedFile;
-
 class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
  public:
   // Failed attempts of one entry between two error dialogs.
@@ -42,8 +40,8 @@ class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
  private:
   // Logs a failed write and tries again later; such failures are not counted towards the dialog.
   Tasks::CTask<> RetryAfterSaveFailure(const std::string& error);
-  // Counts a failed attempt, shows the error dialog every fifth time, and tries again later.
-  Tasks::CTask<> RetryAfterFailure(const std::string& dialogFormat);
+  // Starts the next attempt at the current entry after the retry delay.
+  Tasks::CTask<> RetryLater();
 
   std::shared_ptr<Engine::WebRequest> request;
   bool isDownload = false;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "shell/mgr.h"
@@ -75,6 +76,7 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // no JSON, a manifest that does not parse, a failed save), the exception is logged and the
   // dialog offers to run the step again.
   void RunStep(std::function<Tasks::CTask<>()> step);
+  void OnUpdate() override;
   // The error dialog with one button that runs `retry`.
   void ShowRetry(std::string content, std::function<void()> retry);
   // A manifest fetched and checked: the text, or the error that makes it count as not fetched.
@@ -97,6 +99,10 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   uint64_t downSizeVer = 0;
   Engine::Ref<VersionCheckUI> checkUI;
   bool isUpdateCheckComplete = false;
+  // The workers of the download; kept here so that a retry after an error goes on with them.
+  std::vector<std::shared_ptr<ABDownLoad>> downList;
+  // A step that ended with an exception, to offer again.
+  std::function<Tasks::CTask<>()> m_failedStep;
   // Queued entries whose file has not arrived yet: interim saves write their previous local state.
   std::unordered_set<std::string> m_pendingFiles;
 };

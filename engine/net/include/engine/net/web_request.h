@@ -38,7 +38,9 @@ struct WebRequestOptions {
 class WebRequest : public AsyncOperation {
  public:
   // Starts the transfer (it proceeds during the following frames, so handlers added right after
-  // this call never miss the completion). Throws std::logic_error when no Player runs.
+  // this call never miss the completion). An absolute path stands for the local file it names,
+  // as the platform gives the package's streaming assets. Throws std::logic_error when no Player
+  // runs.
   static std::shared_ptr<WebRequest> Get(std::string url, WebRequestOptions options = {});
 
   // Dropping a request in flight cancels its transfer without raising the completion event.

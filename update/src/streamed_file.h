@@ -1,0 +1,47 @@
+#pragma once
+// A file received in pieces: every piece is hashed and appended to "<target>.part" beside the
+// target, and only a complete, verified file is moved over the target. The slow part of finishing
+// (pushing the bytes to disk before the rename) runs on a thread of its own, so it never holds up
+// a frame.
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <span>
+#include <string>
+
+#include "engine/assets/content_hash.h"
+
+namespace Veltra {
+
+class StreamedFile {
+ public:
+  // Creates the target's folder and an empty temporary file. Throws std::runtime_error with the
+  // system's reason when either cannot be made.
+  explicit StreamedFile(std::filesystem::path target);
+  // Removes the temporary file unless Commit moved it over the target.
+  ~StreamedFile();
+  StreamedFile(const StreamedFile&) = delete;
+  StreamedFile& operator=(const StreamedFile&) = delete;
+
+  // Throws std::runtime_error when the piece cannot be written.
+  void Append(std::span<const uint8_t> piece);
+  // The digest of every piece appended, as 32 lower-case hexadecimal digits. Call once.
+  [[nodiscard]] std::string FinishDigest();
+  // Syncs the temporary file to disk and renames it over the target, on a thread of its own. The
+  // future holds "" on success, else the reason. The object must live until the future is ready.
+  [[nodiscard]] std::future<std::string> Commit();
+
+  [[nodiscard]] static std::filesystem::path TemporaryPath(const std::filesystem::path& target);
+
+ private:
+  std::string FinishOnDisk();
+  void CloseFile();
+
+  std::filesystem::path m_target;
+  std::filesystem::path m_temporary;
+  int m_fd = -1;
+  bool m_committed = false;
+  Engine::Md5Hasher m_hasher;
+};
+
+}  // namespace Veltra

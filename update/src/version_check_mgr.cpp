@@ -1,0 +1,439 @@
+#include "update/version_check_mgr.h"
+
+#include <algorithm>
+#include <ctime>
+#include <exception>
+#include <stdexcept>
+
+#include "assets/asset_bundle_manager.h"
+#include "engine/assets/asset_types.h"
+#include "engine/assets/builtin_resources.h"
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/net/web_request.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/rect_transform.h"
+#include "shell/app_setting.h"
+#include "shell/clog.h"
+#include "shell/managers.h"
+#include "tasks/waits.h"
+#include "ui/ui_mgr.h"
+#include "update/ab_download.h"
+#include "update/bundle_name.h"
+#include "update/download_queue.h"
+#include "update/manifest_signature.h"
+#include "update/size_text.h"
+#include "update/text_format.h"
+#include "update/ver_check_lang.h"
+
+namespace Veltra {
+namespace {
+
+using Tasks::CTask;
+using Tasks::RoutineBase;
+
+// The text of one GET, or the reason it failed (a network error or an HTTP error status).
+struct Fetched {
+  std::string text;
+  std::string error;
+};
+
+CTask<Fetched> Fetch(std::string url) {
+  const std::shared_ptr<Engine::WebRequest> request = Engine::WebRequest::Get(std::move(url));
+  CTask<> transfer = RoutineBase::WaitForAsyncOperation(request);
+  co_await transfer;
+  if (request->HasError()) co_return Fetched{{}, request->Error()};
+  co_return Fetched{std::string(request->Text()), {}};
+}
+
+bool IsWebUrl(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
+
+float Fraction(uint64_t part, uint64_t whole) { return static_cast<float>(part) / static_cast<float>(whole); }
+
+std::string Describe(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& exception) {
+    return exception.what();
+  } catch (...) {
+    return "an unknown exception";
+  }
+}
+
+// The local manifest, or null when its text does not parse: the built-in manifest then stands in,
+// so a damaged local copy costs a download instead of locking the user out.
+std::shared_ptr<ABResInfo> ParseLocalManifest(std::string_view text) {
+  try {
+    return std::make_shared<ABResInfo>(text, false);
+  } catch (const ManifestError& error) {
+    CLog::Error(std::string("The local manifest cannot be read and is set aside: ") + error.what());
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+// [SECTION] The check.
+
+CTask<> VersionCheckMgr::Check() {
+  const auto* screenTemplate = Engine::BuiltinResources::Load<Engine::ObjectTemplate>(ScreenTemplate);
+  if (screenTemplate == nullptr) throw std::runtime_error(std::string("the package has no ") + ScreenTemplate);
+  Engine::SceneObject* screen = screenTemplate->Instantiate();
+  screen->SetActive(true);
+  checkUI = screen->GetComponent<VersionCheckUI>();
+  if (!checkUI) throw std::runtime_error(std::string(ScreenTemplate) + " has no VersionCheckUI");
+  auto* rect = screen->GetComponent<Engine::RectTransform>();
+  rect->SetParent(&Mgr::UI->canvas->Owner());
+  rect->SetOffsetMin({0, 0});
+  rect->SetOffsetMax({0, 0});
+  screen->GetTransform().SetLocalScale({1, 1, 1});
+
+  CTask<> shown = RoutineBase::WaitForNextFrame();
+  co_await shown;
+  SetVersion(0);
+  SetTitle(VerCheckLang::CheckResInfo());
+  RunStep([this] { return ValidationVersion(); });
+  CTask<> complete = RoutineBase::WaitUntil([this] { return isUpdateCheckComplete; });
+  co_await complete;
+  SetValue(0, true);
+  SetTitle(VerCheckLang::InitRes());
+  SetValue(0.8f, false);
+  CTask<> settled = RoutineBase::WaitForNextFrame();
+  co_await settled;
+}
+
+CTask<> VersionCheckMgr::ValidationVersion() {
+  if (!AppSetting::IsVersionCheck) {
+    remoteVersion = VersionInfo{};
+    CLog::Error("Not Version Check!");
+  } else {
+    const std::string url = VersionRequestURL(AppSetting::HTTPServerURL(), Engine::Application::Version(),
+                                              AppSetting::PlatformName(), AppSetting::IsCDN, std::time(nullptr));
+    CLog::Error("VersionURL:" + url);
+    CTask<Fetched> request = Fetch(url);
+    const Fetched answer = co_await request;
+    if (!answer.error.empty()) {
+      CLog::Error("URL Error[" + url + "]:" + answer.error + " ");
+      ShowRetry(VerCheckLang::Request_Version_Error(), [this] { RunStep([this] { return ValidationVersion(); }); });
+      co_return;
+    }
+    // Text that is no version answer throws, and RunStep offers the same retry as an empty answer.
+    std::optional<VersionInfo> decoded = VersionInfo::Parse(answer.text);
+    if (!decoded) {
+      ShowRetry(VerCheckLang::Version_Platform_Error(), [this] { RunStep([this] { return ValidationVersion(); }); });
+      co_return;
+    }
+    remoteVersion = std::move(*decoded);
+    remoteVersion.ResURL = NormaliseResURL(remoteVersion.ResURL);
+    AppSetting::ApkState = remoteVersion.ApkState;
+    AppSetting::IsForcedUpdate = remoteVersion.IsForcedUpdate;
+    AppSetting::ServState = remoteVersion.ServState;
+    AppSetting::HTTPLoginURL = remoteVersion.LoginUrl;
+  }
+
+  const std::optional<std::string_view> required =
+      remoteVersion.AppVersion.empty() ? std::nullopt : std::optional<std::string_view>(remoteVersion.AppVersion);
+  if (AppSetting::IsForcedUpdate && CompareAppVersions(Engine::Application::Version(), required) < 0) {
+    const std::string downloadPage = remoteVersion.AppDownloadURL;
+    checkUI->Confirm(
+        [downloadPage] {
+          if (!downloadPage.empty()) Engine::Application::OpenURL(downloadPage);
+          Utils::ApplicationQuit();
+        },
+        nullptr, VerCheckLang::Version_Low(), VerCheckLang::ErrorTitle(), true);
+    co_return;
+  }
+
+  CTask<> local = loadPersistentABFiles();
+  co_await local;
+  if (persistentABRes) {
+    SetVersion(persistentABRes->Version);
+    if (persistentABRes->Version >= remoteVersion.ResVersion) {
+      SetComplate(*persistentABRes);
+      co_return;
+    }
+  }
+  RunStep([this] { return loadRemoteABFiles(); });
+}
+
+void VersionCheckMgr::SetComplate(ABResInfo& abRes) {
+  ResVersion = abRes.Version;
+  auto& locations = AssetBundles::AssetBundleManager::assetBundleURL;
+  for (const ABResFile& file : abRes.dicFileInfo) {
+    const std::string base = file.isStreaming ? AppSetting::StreamingAssetsURL() : AppSetting::PersistentDataURL();
+    if (!locations.emplace(file.File, base + file.File).second)
+      throw std::logic_error("the bundle " + file.File + " is registered twice");
+  }
+  for (const auto& manifest : {remoteABRes, streamingABRes, persistentABRes}) {
+    if (manifest) manifest->Dispose();
+  }
+  isUpdateCheckComplete = true;
+}
+
+void VersionCheckMgr::RunStep(std::function<CTask<>()> step) {
+  const Engine::Ref<VersionCheckMgr> self = this;
+  Mgr::Task->Run(step(), [self, step](const std::exception_ptr& error) {
+    if (!error || !self) return;  // a plain stop: the application is ending
+    CLog::Error("Version check: " + Describe(error));
+    // The dialog starts tasks of its own, which the stopping task cannot own: it opens in the
+    // next update.
+    self->m_failedStep = step;
+  });
+}
+
+void VersionCheckMgr::OnUpdate() {
+  if (!m_failedStep) return;
+  std::function<CTask<>()> step = std::move(m_failedStep);
+  m_failedStep = nullptr;
+  ShowRetry(VerCheckLang::Version_Platform_Error(), [this, step] { RunStep(step); });
+}
+
+void VersionCheckMgr::ShowRetry(std::string content, std::function<void()> retry) {
+  checkUI->Confirm(std::move(retry), nullptr, std::move(content), VerCheckLang::ErrorTitle(), true);
+}
+
+CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {
+  std::string url = AppSetting::HTTPServerURL() + std::string(AppSetting::VersionFile);
+  if (!AppSetting::IsCDN) url += "?t=" + UniversalSortableLocalTime(std::time(nullptr));
+  CTask<Fetched> request = Fetch(url);
+  const Fetched list = co_await request;
+  if (!list.error.empty()) co_return false;
+  co_return ForcesNewerResources(list.text, AppSetting::PlatformName(), ResVersion);
+}
+
+// [SECTION] Manifests.
+
+CTask<> VersionCheckMgr::loadStreamingABFiles() {
+  CTask<Fetched> request = Fetch(AppSetting::StreamingAssetsURL() + std::string(AppSetting::ABFiles));
+  const Fetched builtIn = co_await request;
+  if (!builtIn.error.empty()) {
+    CLog::Error("Load StreamingAssets Error:" + builtIn.error);
+    co_return;
+  }
+  streamingABRes = std::make_shared<ABResInfo>(builtIn.text, true);
+}
+
+CTask<> VersionCheckMgr::loadPersistentABFiles() {
+  CTask<> builtIn = loadStreamingABFiles();
+  co_await builtIn;
+  if (streamingABRes && streamingABRes->Version >= remoteVersion.ResVersion) {
+    persistentABRes = streamingABRes;
+    CLog::Error("Use StreamingABFiles");
+    co_return;
+  }
+  CTask<Fetched> request = Fetch(AppSetting::PersistentDataURL() + std::string(AppSetting::ABFiles));
+  const Fetched local = co_await request;
+  if (local.error.empty()) persistentABRes = ParseLocalManifest(local.text);
+  if (persistentABRes) co_return;
+  CTask<> again = loadStreamingABFiles();
+  co_await again;
+  persistentABRes = streamingABRes;
+}
+
+CTask<VersionCheckMgr::ManifestText> VersionCheckMgr::FetchRemoteManifest(std::string url) {
+  // Bundles come from the same place; a local file posing as the server is refused.
+  if (!IsWebUrl(url)) co_return ManifestText{{}, "the version answer names no web server in ResURL"};
+  CTask<Fetched> request = Fetch(url);
+  const Fetched manifest = co_await request;
+  if (!manifest.error.empty()) co_return ManifestText{{}, manifest.error};
+
+  const ManifestTrustSettings trust = ManifestTrustSettings::FromPackage();
+  if (!IsManifestSignatureRequired(trust, url)) co_return ManifestText{manifest.text, {}};
+  CTask<Fetched> signatureRequest = Fetch(url + ".sig");
+  const Fetched signature = co_await signatureRequest;
+  if (!signature.error.empty()) co_return ManifestText{{}, "no signature: " + signature.error};
+  const SignatureCheck check = CheckManifestSignature(manifest.text, signature.text, trust.publicKeyHex);
+  if (!check.valid) co_return ManifestText{{}, "the manifest's signature is not valid: " + check.reason};
+  co_return ManifestText{manifest.text, {}};
+}
+
+CTask<> VersionCheckMgr::loadRemoteABFiles() {
+  const std::string url = remoteVersion.ResURL + std::string(AppSetting::ABFiles);
+  CTask<ManifestText> request = FetchRemoteManifest(url);
+  const ManifestText manifest = co_await request;
+  if (!manifest.error.empty()) {
+    CLog::Error("URL Error[" + url + "]:" + manifest.error + " ");
+    ShowRetry(VerCheckLang::Request_Version_Error(), [this] { RunStep([this] { return loadRemoteABFiles(); }); });
+    co_return;
+  }
+  remoteABRes = std::make_shared<ABResInfo>(manifest.text, false);
+  DownloadQueue queue = CompareManifests(*remoteABRes, persistentABRes.get(), PersistentFileExists);
+  needUpdateList = std::move(queue.needUpdateList);
+  totalSizeVer = queue.totalSizeVer;
+  downSizeVer += queue.currentSizeVer;
+  m_pendingFiles.clear();
+  for (const ABResFile* file : needUpdateList) m_pendingFiles.insert(file->File);
+
+  if (needUpdateList.empty()) {
+    // Nothing to fetch: the local manifest stays as it is on disk and is the one registered.
+    SetComplate(persistentABRes ? *persistentABRes : *remoteABRes);
+    co_return;
+  }
+  CLog::Error("需要更新资源数：" + std::to_string(needUpdateList.size()));
+  checkUI->Confirm([this] { RunStep([this] { return updateABFile(); }); }, [] { Utils::ApplicationQuit(); },
+                   FormatText(VerCheckLang::Version_Update_Confirm_Content(), {getSizeString(totalSizeVer - downSizeVer)}),
+                   VerCheckLang::Version_Update_Confirm_Title(), false);
+}
+
+bool VersionCheckMgr::PersistentFileExists(std::string_view file) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(BundlePath(AppSetting::PersistentDataPath(), file), error);
+}
+
+void VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
+  std::string text = std::to_string(isAllUpdate ? remoteABRes->Version : 0) + "|" + remoteABRes->VersionData + "\n";
+  for (const ABResFile& file : remoteABRes->dicFileInfo) {
+    const ABResFile* written = &file;
+    // Until its file has arrived an entry keeps what the local manifest said, so that a run
+    // ended now fetches it again instead of trusting an older file under the new digest.
+    if (!isAllUpdate && m_pendingFiles.contains(file.File)) {
+      written = persistentABRes ? persistentABRes->dicFileInfo.Find(file.File) : nullptr;
+      if (written == nullptr) continue;
+    }
+    text += written->GetFileString();
+    text += '\n';
+  }
+  const std::filesystem::path folder = AppSetting::PersistentDataPath();
+  std::filesystem::create_directories(folder);
+  Engine::Files::WriteAtomically(folder / AppSetting::ABFiles, text);
+}
+
+// [SECTION] The download.
+
+CTask<> VersionCheckMgr::updateABFile() {
+  SetTitle(FormatText(VerCheckLang::Version_Update(), {getSizeString(downSizeVer), getSizeString(totalSizeVer), "0K"}));
+  SetValue(Fraction(downSizeVer, totalSizeVer), true);
+  // Workers of an attempt that ended with an error keep their entries; a retry goes on with them.
+  if (downList.empty()) {
+    const size_t workers = std::min(MaxDownloads, needUpdateList.size());
+    for (size_t i = 0; i < workers; ++i) downList.push_back(std::make_shared<ABDownLoad>(remoteVersion.ResURL));
+  }
+  uint64_t loadCompleteSize = 0;
+  double downTime = 0;  // milliseconds towards the next speed sample; kept fractional for fast frames
+  uint64_t secDownSize = 0;
+  uint64_t currDownSize = 0;
+  bool isFirstSce = true;
+  int32_t saveABFileTime = 0;
+  int32_t newDownloadSuccFile = 0;
+  double stopwatch = Engine::Time::RealtimeSinceStartup();
+
+  while (true) {
+    uint64_t loadingSize = 0;
+    for (size_t index = downList.size(); index-- > 0;) {
+      ABDownLoad& worker = *downList[index];
+      if (!worker.IsCanDownload()) {
+        loadingSize += worker.ByteDownloaded();
+        continue;
+      }
+      if (worker.IsDownload()) {
+        ++newDownloadSuccFile;
+        loadCompleteSize += worker.ByteDownloaded();
+        m_pendingFiles.erase(worker.Entry().File);
+      }
+      if (needUpdateList.empty()) {
+        downList.erase(downList.begin() + static_cast<std::ptrdiff_t>(index));
+        break;
+      }
+      const ABResFile entry = *needUpdateList.front();
+      needUpdateList.pop_front();
+      Tasks::CTaskExtension::Run(worker.DownloadAsync(entry, false));
+      CTask<> handedOut = RoutineBase::WaitForNextFrame();
+      co_await handedOut;
+    }
+
+    const double now = Engine::Time::RealtimeSinceStartup();
+    downTime += (now - stopwatch) * 1000;
+    stopwatch = now;
+    const uint64_t done = loadCompleteSize + loadingSize + downSizeVer;
+    if (isFirstSce) currDownSize = done;
+    if (downTime > 1000) {
+      downTime -= 1000;
+      const uint64_t previous = secDownSize;
+      secDownSize = done;
+      currDownSize = std::max(done, previous) - previous;
+      isFirstSce = false;
+      ++saveABFileTime;
+      if (saveABFileTime >= 2 && newDownloadSuccFile >= 1 && !downList.empty()) {
+        saveABFileInfo(false);
+        saveABFileTime = 0;
+        newDownloadSuccFile = 0;
+      }
+    }
+    SetTitle(FormatText(VerCheckLang::Version_Update(),
+                        {getSizeString(done), getSizeString(totalSizeVer), getSizeString(currDownSize)}));
+    SetValue(Fraction(done, totalSizeVer), false);
+    if (onDownloadProgress) onDownloadProgress(done);
+    CTask<> pass = RoutineBase::WaitForNextFrame();
+    co_await pass;
+    if (downList.empty()) break;
+  }
+
+  saveABFileInfo(true);
+  SetTitle(VerCheckLang::Version_Update_Complate());
+  SetValue(1, false);
+  CTask<> shown = RoutineBase::WaitForSeconds(0.5f);
+  co_await shown;
+  SetComplate(*remoteABRes);
+}
+
+// [SECTION] The screen.
+
+void VersionCheckMgr::ShowError(std::string error) { checkUI->Confirm(nullptr, nullptr, std::move(error), {}, true); }
+
+void VersionCheckMgr::SetTitle(std::string title) {
+  if (checkUI) checkUI->txtInfo->SetText(std::move(title));
+}
+
+void VersionCheckMgr::SetValue(float val, bool immediately) {
+  if (!checkUI) return;
+  Engine::Tweens::KillAll(checkUI.Get());
+  Engine::Slider* bar = checkUI->sliderProg.Get();
+  // A newer target replaces the bar's running animation rather than racing it.
+  Engine::Tweens::KillAll(bar);
+  if (immediately) {
+    bar->SetValue(val);
+    return;
+  }
+  const float current = bar->Value();
+  if (val != 0 && val < current) return;
+  const Engine::Ref<Engine::Slider> target = bar;
+  Engine::Tweens::Value(
+      bar, [target] { return target ? target->Value() : 0.0f; },
+      [target](float value) {
+        if (target) target->SetValue(value);
+      },
+      val, val - current);
+}
+
+void VersionCheckMgr::SetVersion(int32_t resVersion) {
+  if (!checkUI) return;
+  std::string text = Engine::Application::Version();
+  if (resVersion > 0) text += "." + std::to_string(resVersion);
+  checkUI->txtVersion->SetText(std::move(text));
+}
+
+void VersionCheckMgr::SetInfo(std::string title, float val) {
+  SetTitle(std::move(title));
+  SetValue(val, false);
+}
+
+CTask<> VersionCheckMgr::Close() {
+  SetValue(1, false);
+  CTask<> pause = RoutineBase::WaitForSeconds(0.3f);
+  co_await pause;
+  if (checkUI) {
+    CTask<> fade = Mgr::UI->UIAnim(&checkUI->Owner(), EUIAnim::FadeOut);
+    co_await fade;
+  }
+  Dispose();
+}
+
+void VersionCheckMgr::Dispose() {
+  BaseMgr::Dispose();
+  if (checkUI) Engine::SceneObject::Destroy(&checkUI->Owner());
+  checkUI = {};
+}
+
+}  // namespace Veltra
