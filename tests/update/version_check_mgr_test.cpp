@@ -296,5 +296,30 @@ TEST_F(VersionCheckFlowTest, TheRemoteUpdateCheckReadsTheFirstRecordOfThisPlatfo
   }
 }
 
+TEST_F(VersionCheckFlowTest, TheBarNeverMovesBackwardsExceptToZero) {
+  AppSetting::IsVersionCheck = false;
+  ShipInside(0, {kShipped});
+  StartCheck();
+  ASSERT_TRUE(WaitForCheck());
+  VersionCheckMgr& check = *Mgr::VersionCheck;
+  const Engine::Slider& bar = *check.Screen()->sliderProg;
+  check.SetValue(0.5f, true);
+  EXPECT_EQ(bar.Value(), 0.5f);
+  check.SetValue(0.3f);
+  StepSeconds(0.5f);
+  EXPECT_EQ(bar.Value(), 0.5f);
+  check.SetValue(0);
+  StepSeconds(0.25f);
+  EXPECT_EQ(bar.Value(), 0);
+  // Forwards at one bar length per second.
+  check.SetInfo("half", 0.5f);
+  StepSeconds(0.25f);
+  EXPECT_GT(bar.Value(), 0);
+  EXPECT_LT(bar.Value(), 0.5f);
+  StepSeconds(0.25f);
+  EXPECT_EQ(bar.Value(), 0.5f);
+  EXPECT_EQ(check.Screen()->txtInfo->GetText(), "half");
+}
+
 }  // namespace
 }  // namespace Veltra::Testing
