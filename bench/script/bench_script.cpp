@@ -21,7 +21,8 @@ constexpr int64_t kCallsPerRound = 1'000'000;
 constexpr int64_t kAllocationCalls = 60'000;
 constexpr double kStartRatioTarget = 1.3;
 constexpr double kCallRatioTarget = 0.3;
-constexpr size_t kTimelineWidth = 70;
+constexpr size_t kTimelineWidth = 64;
+constexpr double kFrameMs = 1000.0 / 60;
 
 const char* Verdict(bool met) { return met ? "PASS" : "FAIL"; }
 
@@ -46,12 +47,16 @@ std::string Clip(const std::string& text, size_t width) {
   return text.substr(0, end) + "...";
 }
 
-void PrintTimeline(const Bench::TimedStart& run) {
-  std::printf("  where the player's time goes (its median run at 60 fps; each log line, ms after the spawn):\n");
+// Each log line of `run` with the milliseconds after the spawn at which it arrived and since the
+// line before; at 60 fps also that gap in frames.
+void PrintTimeline(const char* title, const Bench::TimedStart& run, bool paced) {
+  std::printf("  %s:\n", title);
   double previous = 0;
   for (const auto& [ms, text] : run.timeline) {
     if (text.rfind("<b>", 0) == 0) continue;  // the rest of the device description
-    std::printf("    %7.1f ms  (+%6.1f)  %s\n", ms, ms - previous, Clip(text, kTimelineWidth).c_str());
+    std::printf("    %7.1f ms  +%6.1f", ms, ms - previous);
+    if (paced) std::printf(" = %4.1f frames", (ms - previous) / kFrameMs);
+    std::printf("  %s\n", Clip(text, kTimelineWidth).c_str());
     previous = ms;
   }
 }
@@ -81,33 +86,45 @@ void ColdStarts() {
               Verdict(ratio <= kStartRatioTarget));
   std::printf("  diagnostic: tarvik --fps 0 (no frame pacing) %6.1f ms   best %8.1f ms   ratio %.2f\n",
               unpaced.Median().ms, unpaced.Best(), unpacedRatio);
-  PrintTimeline(paced.Median());
+  PrintTimeline("where tarvik's time goes, its median run at 60 fps (log lines, ms after the spawn)", paced.Median(), true);
+  PrintTimeline("the same without frame pacing, the median --fps 0 run", unpaced.Median(), false);
+}
+
+void PrintAllocation(const char* name, const Bench::CallAllocation& a, bool target) {
+  std::printf("    %-7s %lld B over the %lld calls without a progress text; %lld B over the %lld with one", name,
+              static_cast<long long>(a.bytesOnOtherCalls), static_cast<long long>(a.calls - a.progressCalls),
+              static_cast<long long>(a.bytesOnProgressCalls), static_cast<long long>(a.progressCalls));
+  if (target) std::printf("   target 0 B   %s", Verdict(a.bytesOnOtherCalls == 0));
+  std::printf("\n");
 }
 
 void EntryCalls() {
-  const Bench::EntryCallFigures figures =
+  const Bench::EntryCallFigures f =
       Bench::MeasureEntryCalls(SAMPLE_PACKAGE_DIR, kCallRounds, kCallsPerRound, kAllocationCalls);
-  const double ratio = figures.thunkNs / figures.invokeNs;
+  const double ratio = f.shellThunkNs / f.invokeNs;
   std::printf("\nPer-frame call HotFix_Tarvik.Main.Update(float) of the sample hot-fix, loaded and started by ILRMgr\n");
-  std::printf("  Mono %s, thread suspend mode: %s\n", figures.runtimeVersion.c_str(), figures.suspendMode.c_str());
-  std::printf("  ns per call, median of %d rounds of %lld calls:\n", figures.rounds,
-              static_cast<long long>(figures.callsPerRound));
-  std::printf("    unmanaged thunk (ILRMgr::CallHotFixMainUpdate)    %7.1f ns\n", figures.thunkNs);
-  std::printf("    mono_runtime_invoke with an argument array       %7.1f ns\n", figures.invokeNs);
-  std::printf("    ratio thunk / invoke                             %7.2f      target <= %.1f   %s\n", ratio,
-              kCallRatioTarget, Verdict(ratio <= kCallRatioTarget));
+  std::printf("  Mono %s, thread suspend mode: %s\n", f.runtimeVersion.c_str(), f.suspendMode.c_str());
+  std::printf("  ns per call, median of %d rounds of %lld calls, every way in every round:\n", f.rounds,
+              static_cast<long long>(f.callsPerRound));
+  std::printf("    unmanaged thunk: ILRMgr::CallHotFixMainUpdate, as each frame calls it  %6.1f ns\n", f.shellThunkNs);
+  std::printf("    generic invoke: mono_runtime_invoke with an argument array            %6.1f ns\n", f.invokeNs);
+  std::printf("    ratio thunk / invoke                                                  %6.2f      target <= %.1f   %s\n",
+              ratio, kCallRatioTarget, Verdict(ratio <= kCallRatioTarget));
+  std::printf("  where the thunk call's time goes:\n");
+  std::printf("    the runtime wrapper's UnmanagedThunk alone  %6.1f ns   (ILRMgr and the Mgr::ILR lookup: %+.1f)\n",
+              f.wrapperThunkNs, f.shellThunkNs - f.wrapperThunkNs);
+  std::printf("    Mono's bare thunk, called directly          %6.1f ns   (the wrapper's checks: %+.1f)\n", f.bareThunkNs,
+              f.wrapperThunkNs - f.bareThunkNs);
+  std::printf("    bare thunk into CLog.SetIsShowLog(bool)     %6.1f ns   (Update's own body: %+.1f; this is the crossing)\n",
+              f.bareCrossingNs, f.bareThunkNs - f.bareCrossingNs);
+  std::printf("    mono_runtime_invoke of CLog.SetIsShowLog    %6.1f ns   (ratio of the crossings alone: %.2f; best\n"
+              "                                                            possible for Update with the bare thunk: %.2f)\n",
+              f.invokeCrossingNs, f.bareCrossingNs / f.invokeCrossingNs, f.bareThunkNs / f.invokeNs);
   std::printf("  managed allocation (System.GC.GetAllocatedBytesForCurrentThread read around each of %lld calls;\n"
               "  two reads in a row show %lld B; Update itself builds a progress text on every 600th frame):\n",
-              static_cast<long long>(kAllocationCalls), static_cast<long long>(figures.probeBytes));
-  const auto print = [](const char* name, const Bench::CallAllocation& a, bool target) {
-    std::printf("    %-7s %lld B over the %lld calls without a progress text; %lld B over the %lld with one", name,
-                static_cast<long long>(a.bytesOnOtherCalls), static_cast<long long>(a.calls - a.progressCalls),
-                static_cast<long long>(a.bytesOnProgressCalls), static_cast<long long>(a.progressCalls));
-    if (target) std::printf("   target 0 B   %s", Verdict(a.bytesOnOtherCalls == 0));
-    std::printf("\n");
-  };
-  print("thunk", figures.thunk, true);
-  print("invoke", figures.invoke, false);
+              static_cast<long long>(kAllocationCalls), static_cast<long long>(f.probeBytes));
+  PrintAllocation("thunk", f.thunk, true);
+  PrintAllocation("invoke", f.invoke, false);
 }
 
 }  // namespace

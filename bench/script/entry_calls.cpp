@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "engine/core/player.h"
 #include "engine/ui/registry.h"
 #include "scripthost/ilr_mgr.h"
+#include "shell/clog.h"
 #include "shell/main.h"
 #include "shell/managers.h"
 #include "shell/mgr.h"
@@ -105,27 +107,47 @@ class StartedHotFix {
   std::unique_ptr<Engine::Player> player_;
 };
 
-// Update through mono_runtime_invoke: a pointer to each argument's value in an array.
-class GenericUpdate {
- public:
-  GenericUpdate() {
-    Veltra::Scripting::ScriptDomain& domain = *Mgr::ILR->appdomain();
-    method_ = domain.FindMethod(domain.FindClass(Mgr::ILR->HotFixMainClass), "Update", 1).raw;
-  }
+Veltra::Scripting::ScriptMethod FindScriptMethod(const char* type, const char* name, int parameters) {
+  Veltra::Scripting::ScriptDomain& domain = *Mgr::ILR->appdomain();
+  return domain.FindMethod(domain.FindClass(type), name, parameters);
+}
 
-  void operator()(float deltaTime) const {
-    void* arguments[] = {&deltaTime};
+// A static void script method of one value-type parameter through mono_runtime_invoke: an array
+// with a pointer to the argument's value.
+template <class Argument>
+class GenericCall {
+ public:
+  explicit GenericCall(MonoMethod* method) : method_(method) {}
+
+  void operator()(Argument argument) const {
+    void* arguments[] = {&argument};
     MonoObject* exception = nullptr;
     mono_runtime_invoke(method_, nullptr, arguments, &exception);
-    if (exception) throw std::runtime_error("HotFix_Tarvik.Main.Update threw through mono_runtime_invoke");
+    if (exception) throw std::runtime_error("a script method threw through mono_runtime_invoke");
   }
 
  private:
-  MonoMethod* method_ = nullptr;
+  MonoMethod* method_;
 };
 
-// The shell's per-frame call, as the start-up component makes it.
-void ThunkUpdate(float deltaTime) { Mgr::ILR->CallHotFixMainUpdate(deltaTime); }
+// The same method through Mono's own unmanaged thunk, called directly: none of the runtime
+// wrapper's checks.
+template <class Argument>
+class BareThunk {
+ public:
+  explicit BareThunk(MonoMethod* method)
+      : function_(reinterpret_cast<Function>(mono_method_get_unmanaged_thunk(method))) {}
+
+  void operator()(Argument argument) const {
+    MonoException* exception = nullptr;
+    function_(argument, &exception);
+    if (exception) throw std::runtime_error("a script method threw through its thunk");
+  }
+
+ private:
+  using Function = void (*)(Argument, MonoException**);
+  Function function_;
+};
 
 // System.GC.GetAllocatedBytesForCurrentThread: sgen's count of the bytes this thread has
 // allocated on the managed heap, exact to the byte and unaffected by collections.
@@ -151,7 +173,7 @@ class AllocationCounter {
 template <class Call>
 double NsPerCall(const Call& call, int64_t calls) {
   const auto start = std::chrono::steady_clock::now();
-  for (int64_t i = 0; i < calls; ++i) call(kDeltaTime);
+  for (int64_t i = 0; i < calls; ++i) call();
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
          static_cast<double>(calls);
 }
@@ -161,6 +183,33 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Times every way of calling in each round, the ways taking turns so that a slow spell of the
+// machine falls on all alike, and keeps each way's median.
+class Rounds {
+ public:
+  template <class Call>
+  void Add(double& median, Call call) {
+    ways_.push_back({&median, [call](int64_t calls) { return NsPerCall(call, calls); }, {}});
+  }
+
+  void Run(int rounds, int64_t callsPerRound) {
+    // The first calls compile the methods and Mono's wrappers.
+    for (Way& way : ways_) way.time(callsPerRound / 10);
+    for (int round = 0; round < rounds; ++round) {
+      for (Way& way : ways_) way.samples.push_back(way.time(callsPerRound));
+    }
+    for (Way& way : ways_) *way.median = Median(way.samples);
+  }
+
+ private:
+  struct Way {
+    double* median;
+    std::function<double(int64_t)> time;
+    std::vector<double> samples;
+  };
+  std::vector<Way> ways_;
+};
+
 int32_t FramesSoFar() { return Mgr::ILR->Invoke(Mgr::ILR->HotFixMainClass, "FrameCount").As<int32_t>(); }
 
 template <class Call>
@@ -169,7 +218,7 @@ CallAllocation AllocationOf(const Call& call, const AllocationCounter& allocated
   int64_t frame = FramesSoFar();
   for (int64_t i = 0; i < calls; ++i) {
     const int64_t before = allocated();
-    call(kDeltaTime);
+    call();
     const int64_t bytes = allocated() - before;
     if (++frame % kFramesPerReport == 0) {
       ++figures.progressCalls;
@@ -213,22 +262,27 @@ EntryCallFigures MeasureEntryCalls(const std::filesystem::path& samplePackage, i
   {
     StartedHotFix hotFix(samplePackage);
     try {
-      const GenericUpdate invoke;
-      // The first calls compile the wrappers and the method.
-      NsPerCall(ThunkUpdate, callsPerRound / 10);
-      NsPerCall(invoke, callsPerRound / 10);
-      std::vector<double> thunkNs;
-      std::vector<double> invokeNs;
-      for (int round = 0; round < rounds; ++round) {
-        thunkNs.push_back(NsPerCall(ThunkUpdate, callsPerRound));
-        invokeNs.push_back(NsPerCall(invoke, callsPerRound));
-      }
-      figures.thunkNs = Median(thunkNs);
-      figures.invokeNs = Median(invokeNs);
+      Veltra::Scripting::ScriptDomain& domain = *Mgr::ILR->appdomain();
+      const Veltra::Scripting::ScriptMethod update = FindScriptMethod("HotFix_Tarvik.Main", "Update", 1);
+      // A body of one store: the script's log switch, set again to the value the load gave it.
+      MonoMethod* showLog = FindScriptMethod("HotFix_Tarvik.CLog", "SetIsShowLog", 1).raw;
+      const MonoBoolean isShowLog = Veltra::CLog::isShowLog;
+
+      const auto shellThunk = [] { Mgr::ILR->CallHotFixMainUpdate(kDeltaTime); };
+      const auto invoke = [call = GenericCall<float>(update.raw)] { call(kDeltaTime); };
+      const auto wrapperThunk = [thunk = domain.Thunk<void(float)>(update)] { thunk(kDeltaTime); };
+      Rounds timings;
+      timings.Add(figures.shellThunkNs, shellThunk);
+      timings.Add(figures.invokeNs, invoke);
+      timings.Add(figures.wrapperThunkNs, wrapperThunk);
+      timings.Add(figures.bareThunkNs, [call = BareThunk<float>(update.raw)] { call(kDeltaTime); });
+      timings.Add(figures.bareCrossingNs, [call = BareThunk<MonoBoolean>(showLog), isShowLog] { call(isShowLog); });
+      timings.Add(figures.invokeCrossingNs, [call = GenericCall<MonoBoolean>(showLog), isShowLog] { call(isShowLog); });
+      timings.Run(rounds, callsPerRound);
 
       const AllocationCounter allocated;
       figures.probeBytes = ProbeBytes(allocated, allocationCalls);
-      figures.thunk = AllocationOf(ThunkUpdate, allocated, allocationCalls);
+      figures.thunk = AllocationOf(shellThunk, allocated, allocationCalls);
       figures.invoke = AllocationOf(invoke, allocated, allocationCalls);
     } catch (const std::exception& error) {
       hotFix.Log().Fail(error.what());
