@@ -60,13 +60,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool keyboard) 
   output_ = output.read;
   keyboard_ = input.write;
   if (failed != 0) {
-    pid_ = -1;
+    close(output_);
+    if (keyboard) close(keyboard_);
     throw std::runtime_error("could not start " + name_ + ": " + std::strerror(failed));
   }
 }
 
 ChildProcess::~ChildProcess() {
-  if (pid_ > 0) Stop(SIGKILL);
+  Stop(SIGKILL);
   if (output_ >= 0) close(output_);
   if (keyboard_ >= 0) close(keyboard_);
 }
@@ -115,16 +116,19 @@ void ChildProcess::Type(std::string_view keys) {
 }
 
 int ChildProcess::Stop(int signal) {
-  kill(pid_, signal);
+  // Never kill(-1, ...): that would signal every process of the user.
+  if (pid_ > 0) kill(pid_, signal);
   return Wait();
 }
 
 int ChildProcess::Wait() {
+  if (pid_ <= 0) return exitStatus_;
   int status = 0;
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return exitStatus_;
 }
 
 }  // namespace Bench

@@ -43,14 +43,16 @@ class ChildProcess {
   std::vector<OutputLine> Drain(std::chrono::milliseconds quiet);
 
   void Type(std::string_view keys);
-  // Waits for the exit; returns the exit status (128 + signal when killed).
+  // Waits for the exit; returns the exit status (128 + signal when killed). Once the child has
+  // been reaped, returns that status again.
   int Wait();
-  // Sends `signal`, then Wait.
+  // Sends `signal` to a child not yet reaped, then Wait.
   int Stop(int signal);
 
  private:
 
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;  // -1 once reaped
+  int exitStatus_ = 0;
   int output_ = -1;
   int keyboard_ = -1;
   Clock::time_point started_;
