@@ -67,11 +67,15 @@ void ColdStarts() {
   StartSeries paced;
   StartSeries unpaced;
   StartSeries host;
-  // Interleaved, so that a slow spell of the machine falls on all three alike.
+  StartSeries tarvikHelp;
+  StartSeries hostUsage;
+  // Interleaved, so that a slow spell of the machine falls on all alike.
   for (int run = 0; run < kColdStartRuns; ++run) {
     paced.runs.push_back(bench.TimeTarvik({}));
     host.runs.push_back(bench.TimeTrivialHost());
     unpaced.runs.push_back(bench.TimeTarvik({"--fps", "0"}));
+    tarvikHelp.runs.push_back({bench.TarvikHelpMs(), {}});
+    hostUsage.runs.push_back({bench.TrivialHostUsageMs(), {}});
   }
   const double ratio = paced.Median().ms / host.Median().ms;
   const double unpacedRatio = unpaced.Median().ms / host.Median().ms;
@@ -86,6 +90,9 @@ void ColdStarts() {
               Verdict(ratio <= kStartRatioTarget));
   std::printf("  diagnostic: tarvik --fps 0 (no frame pacing) %6.1f ms   best %8.1f ms   ratio %.2f\n",
               unpaced.Median().ms, unpaced.Best(), unpacedRatio);
+  std::printf("  diagnostic: process start alone, spawn to exit (median): tarvik --help %.1f ms, the host's\n"
+              "              usage message %.1f ms (loading the shared libraries each links)\n",
+              tarvikHelp.Median().ms, hostUsage.Median().ms);
   PrintTimeline("where tarvik's time goes, its median run at 60 fps (log lines, ms after the spawn)", paced.Median(), true);
   PrintTimeline("the same without frame pacing, the median --fps 0 run", unpaced.Median(), false);
 }

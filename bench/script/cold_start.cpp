@@ -49,6 +49,14 @@ std::string ButtonKey(const std::string& dialogLine, const std::string& label) {
   return dialogLine.substr(button - 1, 1);
 }
 
+// From the spawn to the end of the output and the exit, whatever the exit status.
+double MsToExit(const std::vector<std::string>& command) {
+  ChildProcess process(command);
+  process.Drain(kStartTimeout);
+  process.Wait();
+  return MsBetween(process.Started(), Clock::now());
+}
+
 }  // namespace
 
 ColdStartBench::ColdStartBench(ColdStartPaths paths) : paths_(std::move(paths)), work_(MakeWorkFolder()) {
@@ -138,6 +146,10 @@ TimedStart ColdStartBench::TimeTrivialHost() {
   if (host.Wait() != 0) throw std::runtime_error("the trivial host failed after the start line");
   return timed;
 }
+
+double ColdStartBench::TarvikHelpMs() const { return MsToExit({paths_.tarvik.string(), "--help"}); }
+
+double ColdStartBench::TrivialHostUsageMs() const { return MsToExit({paths_.trivialHost.string()}); }
 
 // The server logs one line per request: "GET /Version 200 203".
 void ColdStartBench::ExpectOnlyVersionRequests(const std::string& what) {

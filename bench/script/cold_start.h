@@ -48,6 +48,9 @@ class ColdStartBench {
   TimedStart TimeTarvik(const std::vector<std::string>& extraArguments);
   // A start of the trivial Mono host on the same assembly.
   TimedStart TimeTrivialHost();
+  // Process start alone, up to the exit: tarvik printing its help, and the host its usage message.
+  double TarvikHelpMs() const;
+  double TrivialHostUsageMs() const;
 
  private:
   void PrepareServerAndPackage(const std::string& serverUrl);
