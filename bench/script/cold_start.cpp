@@ -1,8 +1,8 @@
 #include "cold_start.h"
 
-#include <stdlib.h>
-
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -29,12 +29,6 @@ void WriteJson(const std::filesystem::path& path, const nlohmann::json& json) {
   std::ofstream(path) << json.dump(2) << '\n';
 }
 
-std::filesystem::path MakeWorkFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "bench-script-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
 double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
@@ -59,25 +53,17 @@ double MsToExit(const std::vector<std::string>& command) {
 
 }  // namespace
 
-ColdStartBench::ColdStartBench(ColdStartPaths paths) : paths_(std::move(paths)), work_(MakeWorkFolder()) {
-  try {
-    std::filesystem::copy(paths_.sampleServer, work_ / "server", std::filesystem::copy_options::recursive);
-    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        paths_.resserver.string(), "--root", (work_ / "server").string(), "--port", "0"});
-    const std::string listening = server_->WaitFor("listening on http://", 10s).text;
-    PrepareServerAndPackage(listening.substr(listening.find("http://")));
-    FirstStart();
-  } catch (...) {
-    server_.reset();
-    std::filesystem::remove_all(work_);
-    throw;
-  }
+ColdStartBench::ColdStartBench(ColdStartPaths paths)
+    : paths_(std::move(paths)), folder_("bench-script"), work_(folder_.Path()) {
+  std::filesystem::copy(paths_.sampleServer, work_ / "server", std::filesystem::copy_options::recursive);
+  server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+      paths_.resserver.string(), "--root", (work_ / "server").string(), "--port", "0"});
+  const std::string listening = server_->WaitFor("listening on http://", 10s).text;
+  PrepareServerAndPackage(listening.substr(listening.find("http://")));
+  FirstStart();
 }
 
-ColdStartBench::~ColdStartBench() {
-  server_->Stop(SIGTERM);
-  std::filesystem::remove_all(work_);
-}
+ColdStartBench::~ColdStartBench() { server_->Stop(SIGTERM); }
 
 void ColdStartBench::PrepareServerAndPackage(const std::string& serverUrl) {
   const std::filesystem::path server = work_ / "server";

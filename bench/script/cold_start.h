@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "temp_folder.h"
 
 namespace Bench {
 
@@ -60,7 +61,9 @@ class ColdStartBench {
   void ExpectOnlyVersionRequests(const std::string& what);
 
   ColdStartPaths paths_;
-  std::filesystem::path work_;
+  TempFolder folder_;
+  const std::filesystem::path work_;
+  // Declared after the folder it serves, so that it stops first.
   std::unique_ptr<ChildProcess> server_;
   int resourceVersion_ = 0;
 };

@@ -24,6 +24,7 @@
 #include "shell/main.h"
 #include "shell/managers.h"
 #include "shell/mgr.h"
+#include "temp_folder.h"
 
 namespace Bench {
 namespace {
@@ -56,12 +57,12 @@ class LogKeeper {
 // A player with the shell's managers, the sample hot-fix loaded by ILRMgr and started.
 class StartedHotFix {
  public:
-  explicit StartedHotFix(const std::filesystem::path& samplePackage) : data_(MakeDataFolder()) {
+  explicit StartedHotFix(const std::filesystem::path& samplePackage) : data_("bench-script-data") {
     Veltra::RegisterShellComponents();
     Engine::RegisterUiComponents();
     Engine::PlayerOptions options;
     options.packageDir = samplePackage;
-    options.dataDir = data_;
+    options.dataDir = data_.Path();
     options.systemLanguage = "English";
     player_ = std::make_unique<Engine::Player>(options);
     // Development mode reads the assembly from ../Product/ILR/ of the working directory.
@@ -70,22 +71,12 @@ class StartedHotFix {
     RunToEnd(Mgr::ILR->Initialize());
     Mgr::ILR->StartMain();
   }
-  ~StartedHotFix() {
-    player_.reset();
-    std::filesystem::remove_all(data_);
-  }
   StartedHotFix(const StartedHotFix&) = delete;
   StartedHotFix& operator=(const StartedHotFix&) = delete;
 
   [[nodiscard]] const LogKeeper& Log() const { return log_; }
 
  private:
-  static std::filesystem::path MakeDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bench-script-data-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-  }
-
   // Steps frames until the task ends; reading the assembly file completes between frames.
   void RunToEnd(Veltra::Tasks::CTask<> task) {
     bool ended = false;
@@ -103,7 +94,8 @@ class StartedHotFix {
   }
 
   LogKeeper log_;
-  std::filesystem::path data_;
+  TempFolder data_;
+  // Declared after the data folder, so that the player (and with it the loaded domain) goes first.
   std::unique_ptr<Engine::Player> player_;
 };
 
