@@ -62,8 +62,8 @@ void PrintTimeline(const char* title, const Bench::TimedStart& run, bool paced) 
 }
 
 void ColdStarts() {
-  Bench::ColdStartBench bench({TARVIK_BINARY, RESSERVER_BINARY, TRIVIAL_HOST_BINARY, SAMPLE_SERVER_DIR,
-                               SAMPLE_PACKAGE_DIR, HOTFIX_ASSEMBLY});
+  Bench::ColdStartBench bench(
+      {TARVIK_BINARY, RESSERVER_BINARY, TRIVIAL_HOST_BINARY, SAMPLE_SERVER_DIR, SAMPLE_PACKAGE_DIR, HOTFIX_ASSEMBLY});
   StartSeries paced;
   StartSeries unpaced;
   StartSeries host;
@@ -81,19 +81,23 @@ void ColdStarts() {
   const double unpacedRatio = unpaced.Median().ms / host.Median().ms;
   std::printf("Cold start to HotFix_Tarvik.Main.Start (spawn to its start line on a pipe, median and best of %d)\n",
               kColdStartRuns);
-  std::printf("  a fresh process each time; data folder current at resource version %d (only the version is\n"
-              "  asked of the server on loopback, nothing downloaded); files in the page cache\n",
-              bench.ResourceVersion());
-  std::printf("  tarvik, release mode, 60 fps (as shipped)  %8.1f ms   best %8.1f ms\n", paced.Median().ms, paced.Best());
+  std::printf(
+      "  a fresh process each time; data folder current at resource version %d (only the version is\n"
+      "  asked of the server on loopback, nothing downloaded); files in the page cache\n",
+      bench.ResourceVersion());
+  std::printf("  tarvik, release mode, 60 fps (as shipped)  %8.1f ms   best %8.1f ms\n", paced.Median().ms,
+              paced.Best());
   std::printf("  trivial Mono host, same assembly           %8.1f ms   best %8.1f ms\n", host.Median().ms, host.Best());
   std::printf("  ratio tarvik / trivial host                %8.2f      target <= %.1f   %s\n", ratio, kStartRatioTarget,
               Verdict(ratio <= kStartRatioTarget));
   std::printf("  diagnostic: tarvik --fps 0 (no frame pacing) %6.1f ms   best %8.1f ms   ratio %.2f\n",
               unpaced.Median().ms, unpaced.Best(), unpacedRatio);
-  std::printf("  diagnostic: process start alone, spawn to exit (median): tarvik --help %.1f ms, the host's\n"
-              "              usage message %.1f ms (loading the shared libraries each links)\n",
-              tarvikHelp.Median().ms, hostUsage.Median().ms);
-  PrintTimeline("where tarvik's time goes, its median run at 60 fps (log lines, ms after the spawn)", paced.Median(), true);
+  std::printf(
+      "  diagnostic: process start alone, spawn to exit (median): tarvik --help %.1f ms, the host's\n"
+      "              usage message %.1f ms (loading the shared libraries each links)\n",
+      tarvikHelp.Median().ms, hostUsage.Median().ms);
+  PrintTimeline("where tarvik's time goes, its median run at 60 fps (log lines, ms after the spawn)", paced.Median(),
+                true);
   PrintTimeline("the same without frame pacing, the median --fps 0 run", unpaced.Median(), false);
 }
 
@@ -109,27 +113,32 @@ void EntryCalls() {
   const Bench::EntryCallFigures f =
       Bench::MeasureEntryCalls(SAMPLE_PACKAGE_DIR, kCallRounds, kCallsPerRound, kAllocationCalls);
   const double ratio = f.shellThunkNs / f.invokeNs;
-  std::printf("\nPer-frame call HotFix_Tarvik.Main.Update(float) of the sample hot-fix, loaded and started by ILRMgr\n");
+  std::printf(
+      "\nPer-frame call HotFix_Tarvik.Main.Update(float) of the sample hot-fix, loaded and started by ILRMgr\n");
   std::printf("  Mono %s, thread suspend mode: %s\n", f.runtimeVersion.c_str(), f.suspendMode.c_str());
   std::printf("  ns per call, median of %d rounds of %lld calls, every way in every round:\n", f.rounds,
               static_cast<long long>(f.callsPerRound));
   std::printf("    unmanaged thunk: ILRMgr::CallHotFixMainUpdate, as each frame calls it  %6.1f ns\n", f.shellThunkNs);
   std::printf("    generic invoke: mono_runtime_invoke with an argument array            %6.1f ns\n", f.invokeNs);
-  std::printf("    ratio thunk / invoke                                                  %6.2f      target <= %.1f   %s\n",
-              ratio, kCallRatioTarget, Verdict(ratio <= kCallRatioTarget));
+  std::printf(
+      "    ratio thunk / invoke                                                  %6.2f      target <= %.1f   %s\n",
+      ratio, kCallRatioTarget, Verdict(ratio <= kCallRatioTarget));
   std::printf("  where the thunk call's time goes:\n");
   std::printf("    the runtime wrapper's UnmanagedThunk alone  %6.1f ns   (ILRMgr and the Mgr::ILR lookup: %+.1f)\n",
               f.wrapperThunkNs, f.shellThunkNs - f.wrapperThunkNs);
-  std::printf("    Mono's bare thunk, called directly          %6.1f ns   (the wrapper's checks: %+.1f)\n", f.bareThunkNs,
-              f.wrapperThunkNs - f.bareThunkNs);
-  std::printf("    bare thunk into CLog.SetIsShowLog(bool)     %6.1f ns   (Update's own body: %+.1f; this is the crossing)\n",
-              f.bareCrossingNs, f.bareThunkNs - f.bareCrossingNs);
-  std::printf("    mono_runtime_invoke of CLog.SetIsShowLog    %6.1f ns   (ratio of the crossings alone: %.2f; best\n"
-              "                                                            possible for Update with the bare thunk: %.2f)\n",
-              f.invokeCrossingNs, f.bareCrossingNs / f.invokeCrossingNs, f.bareThunkNs / f.invokeNs);
-  std::printf("  managed allocation (System.GC.GetAllocatedBytesForCurrentThread read around each of %lld calls;\n"
-              "  two reads in a row show %lld B; Update itself builds a progress text on every 600th frame):\n",
-              static_cast<long long>(kAllocationCalls), static_cast<long long>(f.probeBytes));
+  std::printf("    Mono's bare thunk, called directly          %6.1f ns   (the wrapper's checks: %+.1f)\n",
+              f.bareThunkNs, f.wrapperThunkNs - f.bareThunkNs);
+  std::printf(
+      "    bare thunk into CLog.SetIsShowLog(bool)     %6.1f ns   (Update's own body: %+.1f; this is the crossing)\n",
+      f.bareCrossingNs, f.bareThunkNs - f.bareCrossingNs);
+  std::printf(
+      "    mono_runtime_invoke of CLog.SetIsShowLog    %6.1f ns   (ratio of the crossings alone: %.2f; best\n"
+      "                                                            possible for Update with the bare thunk: %.2f)\n",
+      f.invokeCrossingNs, f.bareCrossingNs / f.invokeCrossingNs, f.bareThunkNs / f.invokeNs);
+  std::printf(
+      "  managed allocation (System.GC.GetAllocatedBytesForCurrentThread read around each of %lld calls;\n"
+      "  two reads in a row show %lld B; Update itself builds a progress text on every 600th frame):\n",
+      static_cast<long long>(kAllocationCalls), static_cast<long long>(f.probeBytes));
   PrintAllocation("thunk", f.thunk, true);
   PrintAllocation("invoke", f.invoke, false);
 }

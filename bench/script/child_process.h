@@ -50,7 +50,6 @@ class ChildProcess {
   int Stop(int signal);
 
  private:
-
   pid_t pid_ = -1;  // -1 once reaped
   int exitStatus_ = 0;
   int output_ = -1;

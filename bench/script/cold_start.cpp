@@ -4,10 +4,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 namespace Bench {
 namespace {
@@ -56,8 +55,8 @@ double MsToExit(const std::vector<std::string>& command) {
 ColdStartBench::ColdStartBench(ColdStartPaths paths)
     : paths_(std::move(paths)), folder_("bench-script"), work_(folder_.Path()) {
   std::filesystem::copy(paths_.sampleServer, work_ / "server", std::filesystem::copy_options::recursive);
-  server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-      paths_.resserver.string(), "--root", (work_ / "server").string(), "--port", "0"});
+  server_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{paths_.resserver.string(), "--root", (work_ / "server").string(), "--port", "0"});
   const std::string listening = server_->WaitFor("listening on http://", 10s).text;
   PrepareServerAndPackage(listening.substr(listening.find("http://")));
   FirstStart();
@@ -82,8 +81,9 @@ void ColdStartBench::PrepareServerAndPackage(const std::string& serverUrl) {
 }
 
 std::vector<std::string> ColdStartBench::TarvikCommand(const std::vector<std::string>& extraArguments) const {
-  std::vector<std::string> command = {paths_.tarvik.string(), "--package", (work_ / "package").string(),
-                                      "--data-dir", (work_ / "data").string(), "--language", "English"};
+  std::vector<std::string> command = {
+      paths_.tarvik.string(), "--package", (work_ / "package").string(), "--data-dir", (work_ / "data").string(),
+      "--language",           "English"};
   command.insert(command.end(), extraArguments.begin(), extraArguments.end());
   return command;
 }
@@ -112,7 +112,8 @@ TimedStart ColdStartBench::Timed(ChildProcess& process, const std::string& what)
                              std::to_string(resourceVersion_));
   }
   TimedStart timed{MsBetween(process.Started(), started.arrived), {}};
-  for (const OutputLine& line : process.Lines()) timed.timeline.emplace_back(MsBetween(process.Started(), line.arrived), line.text);
+  for (const OutputLine& line : process.Lines())
+    timed.timeline.emplace_back(MsBetween(process.Started(), line.arrived), line.text);
   return timed;
 }
 

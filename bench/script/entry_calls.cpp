@@ -1,5 +1,9 @@
 #include "entry_calls.h"
 
+#include <mono/jit/jit.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -10,11 +14,6 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
-
-#include <mono/jit/jit.h>
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/class.h>
-#include <mono/metadata/object.h>
 
 #include "engine/core/log.h"
 #include "engine/core/player.h"
@@ -47,7 +46,9 @@ class LogKeeper {
   LogKeeper(const LogKeeper&) = delete;
   LogKeeper& operator=(const LogKeeper&) = delete;
 
-  [[noreturn]] void Fail(const std::string& what) const { throw std::runtime_error(what + "; the shell's log:\n" + text_); }
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw std::runtime_error(what + "; the shell's log:\n" + text_);
+  }
 
  private:
   Engine::Log::Handler previous_;

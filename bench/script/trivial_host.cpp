@@ -5,16 +5,16 @@
 // strings, and the resource version is the one given on the command line.
 //
 //   bench_script_host HotFix_Tarvik.dll RESOURCE_VERSION
+#include <mono/jit/jit.h>
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/mono-config.h>
+#include <mono/metadata/mono-debug.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include <mono/jit/jit.h>
-#include <mono/metadata/assembly.h>
-#include <mono/metadata/mono-config.h>
-#include <mono/metadata/mono-debug.h>
 
 namespace {
 
