@@ -17,3 +17,6 @@ build/release/bench/bundles/bench_bundles
 build/release/bench/update/bench_manifest_compare
 build/release/bench/update/bench_update
 if [ "${1:-}" = "--instructions" ]; then bench/tasks/instructions.sh build/release/bench/tasks/bench_tasks; fi
+# The script host's start-up and per-frame call; it runs tarvik against a resource server on loopback.
+cmake --build --preset release --target bench_script
+build/release/bench/script/bench_script

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev                   # bench/
   libmono-2.0-dev mono-runtime mono-mcs libmono-debugger-soft4.0a-cil  # script runtime, C# compiler, debugger agent
+  jq curl                            # scripts/run.sh and the end-to-end tests
+  nginx-light                        # the end-to-end test against a static server
 )
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
