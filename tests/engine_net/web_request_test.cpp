@@ -227,6 +227,32 @@ TEST_F(WebRequestTest, OnDataReceivesTheWholeBodyInOrderAndDataStaysEmpty) {
   EXPECT_EQ(request->DownloadedBytes(), body.size());
 }
 
+// Receiving takes a bounded share of each frame: a slow receiver (3 ms a piece here) gets at most
+// the pieces that start within 8 ms of the frame's poll, and the rest waits, in order, for later
+// frames.
+TEST_F(WebRequestTest, APollDeliversForABoundedTimeAndTheRestArrivesInLaterFrames) {
+  const std::string body = PatternBytes(400'000);
+  Serve("slow.bin", body);
+  std::string received;
+  int piecesThisFrame = 0;
+  int mostInAFrame = 0;
+  WebRequestOptions options;
+  options.onData = [&](std::span<const uint8_t> piece) {
+    received += AsText(piece);
+    mostInAFrame = std::max(mostInAFrame, ++piecesThisFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    return true;
+  };
+  const auto request = WebRequest::Get(server.Url("/slow.bin"), options);
+  ASSERT_TRUE(StepUntil([&] {
+    piecesThisFrame = 0;
+    return request->IsDone();
+  }));
+  EXPECT_EQ(request->Error(), "");
+  EXPECT_TRUE(received == body);
+  EXPECT_LE(mostInAFrame, 3);
+}
+
 TEST_F(WebRequestTest, OnDataStopsTheTransferByRefusingThrowingOrAborting) {
   Serve("big.bin", PatternBytes(3'000'000));
   std::shared_ptr<WebRequest> request;

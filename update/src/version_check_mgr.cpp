@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <exception>
+#include <future>
 #include <stdexcept>
 
 #include "assets/asset_bundle_manager.h"
@@ -49,6 +50,15 @@ CTask<Fetched> Fetch(std::string url) {
 }
 
 bool IsWebUrl(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
+
+bool IsBusy(const std::future<void>& work) {
+  return work.valid() && work.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+CTask<> WaitUntilReady(const std::future<void>& work) {
+  CTask<> ready = RoutineBase::WaitUntil([&work] { return !IsBusy(work); });
+  co_await ready;
+}
 
 float Fraction(uint64_t part, uint64_t whole) { return static_cast<float>(part) / static_cast<float>(whole); }
 
@@ -277,7 +287,7 @@ bool VersionCheckMgr::PersistentFileExists(std::string_view file) {
   return std::filesystem::is_regular_file(BundlePath(AppSetting::PersistentDataPath(), file), error);
 }
 
-void VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
+std::future<void> VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
   std::string text = std::to_string(isAllUpdate ? remoteABRes->Version : 0) + "|" + remoteABRes->VersionData + "\n";
   for (const ABResFile& file : remoteABRes->dicFileInfo) {
     const ABResFile* written = &file;
@@ -290,9 +300,12 @@ void VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
     text += written->GetFileString();
     text += '\n';
   }
-  const std::filesystem::path folder = AppSetting::PersistentDataPath();
-  std::filesystem::create_directories(folder);
-  Engine::Files::WriteAtomically(folder / AppSetting::ABFiles, text);
+  // Syncing to disk may wait for the write-back of a large bundle: never on the main thread.
+  return std::async(std::launch::async, [text = std::move(text)] {
+    const std::filesystem::path folder = AppSetting::PersistentDataPath();
+    std::filesystem::create_directories(folder);
+    Engine::Files::WriteAtomically(folder / AppSetting::ABFiles, text);
+  });
 }
 
 // [SECTION] The download.
@@ -313,6 +326,7 @@ CTask<> VersionCheckMgr::updateABFile() {
   int32_t saveABFileTime = 0;
   int32_t newDownloadSuccFile = 0;
   double stopwatch = Engine::Time::RealtimeSinceStartup();
+  std::future<void> saving;
 
   while (true) {
     uint64_t loadingSize = 0;
@@ -350,8 +364,10 @@ CTask<> VersionCheckMgr::updateABFile() {
       currDownSize = std::max(done, previous) - previous;
       isFirstSce = false;
       ++saveABFileTime;
-      if (saveABFileTime >= 2 && newDownloadSuccFile >= 1 && !downList.empty()) {
-        saveABFileInfo(false);
+      // A save still under way takes this one's turn; the next sample saves.
+      if (saveABFileTime >= 2 && newDownloadSuccFile >= 1 && !downList.empty() && !IsBusy(saving)) {
+        if (saving.valid()) saving.get();  // rethrows a failed save
+        saving = saveABFileInfo(false);
         saveABFileTime = 0;
         newDownloadSuccFile = 0;
       }
@@ -365,7 +381,13 @@ CTask<> VersionCheckMgr::updateABFile() {
     if (downList.empty()) break;
   }
 
-  saveABFileInfo(true);
+  CTask<> interimSaved = WaitUntilReady(saving);
+  co_await interimSaved;
+  if (saving.valid()) saving.get();
+  saving = saveABFileInfo(true);
+  CTask<> saved = WaitUntilReady(saving);
+  co_await saved;
+  saving.get();
   SetTitle(VerCheckLang::Version_Update_Complate());
   SetValue(1, false);
   CTask<> shown = RoutineBase::WaitForSeconds(0.5f);

@@ -15,6 +15,8 @@ namespace {
 std::weak_ptr<WebSession> s_session;
 
 constexpr long kMaxRedirects = 10;
+// The share of a frame that receiving may take.
+constexpr std::chrono::milliseconds kDeliveryTimePerPoll{8};
 
 void InitCurlOnce() {
   static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -92,11 +94,26 @@ void WebSession::Poll() {
   if (m_requests.empty()) return;
   // Until the poll returns, no callback below can free a request that curl or this poll still uses.
   const auto held = HoldAll();
+  m_deliveryDeadline = std::chrono::steady_clock::now() + kDeliveryTimePerPoll;
   for (const auto& request : held) {
     if (!request->m_transfer && !request->IsDone()) Attach(*request);
   }
+  ResumePaused(held);
   Perform();
   CompleteFinished();
+}
+
+void WebSession::ResumePaused(const std::vector<std::shared_ptr<WebRequest>>& held) {
+  // Resuming hands over the bytes curl kept at once, so callbacks run as inside a perform.
+  m_performing = true;
+  for (const auto& request : held) {
+    Transfer* transfer = request->m_transfer.get();
+    if (transfer == nullptr || !transfer->paused) continue;
+    transfer->paused = false;
+    curl_easy_pause(transfer->easy, CURLPAUSE_CONT);
+  }
+  m_performing = false;
+  m_endedDuringPerform.clear();
 }
 
 std::vector<std::shared_ptr<WebRequest>> WebSession::HoldAll() const {
@@ -110,6 +127,7 @@ void WebSession::Attach(WebRequest& request) {
   CURL* easy = curl_easy_init();
   if (!easy) return End(request, "curl_easy_init failed");
   request.m_transfer = std::make_unique<Transfer>(m_multi, easy);
+  request.m_transfer->pausable = !request.m_url.starts_with("file:");
   const WebRequestOptions& options = request.m_options;
   curl_easy_setopt(easy, CURLOPT_URL, request.m_url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &request);
@@ -165,6 +183,10 @@ size_t WebSession::ReceiveBody(char* bytes, size_t size, size_t count, void* use
   WebRequest& request = *static_cast<WebRequest*>(userData);
   // Aborted by a callback earlier in this perform; its handle leaves the multi handle after it.
   if (request.IsDone()) return CURL_WRITEFUNC_ERROR;
+  if (request.m_transfer->pausable && request.m_session->DeliveryTimeSpent()) {
+    request.m_transfer->paused = true;
+    return CURL_WRITEFUNC_PAUSE;  // curl keeps these bytes and offers them again once resumed
+  }
   ReadResponseInfo(request);
   const size_t length = size * count;
   request.m_downloadedBytes += length;

@@ -8,6 +8,7 @@
 // the multi handle while curl_multi_perform runs (curl forbids it from inside its callbacks).
 #include <curl/curl.h>
 
+#include <chrono>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,6 +29,10 @@ struct Transfer {
   CURLM* multi;
   CURL* easy;
   char errorText[CURL_ERROR_SIZE] = {};
+  // curl can hold back the bytes of network transfers only (not of local files).
+  bool pausable = false;
+  // Holding bytes for the next poll, which resumes it.
+  bool paused = false;
 };
 
 class WebSession {
@@ -51,8 +56,10 @@ class WebSession {
   void Poll();
   std::vector<std::shared_ptr<WebRequest>> HoldAll() const;
   void Attach(WebRequest& request);
+  void ResumePaused(const std::vector<std::shared_ptr<WebRequest>>& held);
   void Perform();
   void CompleteFinished();
+  bool DeliveryTimeSpent() const { return std::chrono::steady_clock::now() >= m_deliveryDeadline; }
   static size_t ReceiveBody(char* bytes, size_t size, size_t count, void* userData);
   // Takes what curl knows of the response so far: its status and announced size.
   static void ReadResponseInfo(WebRequest& request);
@@ -63,6 +70,9 @@ class WebSession {
   // In flight, in start order; those not attached yet wait for the next poll.
   std::vector<WebRequest*> m_requests;
   bool m_performing = false;
+  // Received bytes go to their requests (which may hash and write them) until this point of the
+  // poll; later ones wait in curl for the next frame, so no frame grows long with a fast link.
+  std::chrono::steady_clock::time_point m_deliveryDeadline;
   // Transfers that ended while curl_multi_perform ran; they leave the multi handle after it.
   std::vector<std::unique_ptr<Transfer>> m_endedDuringPerform;
 };

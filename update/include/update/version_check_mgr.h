@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,7 +70,8 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   Tasks::CTask<> loadPersistentABFiles();
   Tasks::CTask<> loadRemoteABFiles();
   Tasks::CTask<> updateABFile();
-  void saveABFileInfo(bool isAllUpdate);
+  // Writes the local manifest as it stands now; the writing goes on on a thread of its own.
+  std::future<void> saveABFileInfo(bool isAllUpdate);
   void SetComplate(ABResInfo& abRes);
 
   // Runs a step of the check as a root task. Should it end with an exception (an answer that is
