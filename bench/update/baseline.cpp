@@ -8,11 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-// The tests' process helper; its FreshDir names gtest's temporary folder, so the declaration must
-// be there although this program never calls it.
-#include <gtest/gtest.h>
-
-#include "subprocess.h"
+#include "test_support/subprocess.h"
 
 namespace UpdateBench {
 namespace {

@@ -17,13 +17,12 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>  // subprocess.h names gtest's temporary folder in a helper not used here
 
 #include "baseline.h"
 #include "client_update.h"
 #include "engine/assets/content_hash.h"
 #include "resource_set.h"
-#include "subprocess.h"
+#include "test_support/subprocess.h"
 #include "update/manifest_signature.h"
 
 namespace UpdateBench {
