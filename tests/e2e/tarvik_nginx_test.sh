@@ -73,7 +73,7 @@ make_package "$work/package" "$nginx_url"
 manifest=$work/server/Android/ABFiles.txt
 
 start_tarvik "$work/run.log" "$work/package" "$work/data"
-press 'need to be downloaded' OK
+confirm_download
 expect_started 1
 quit_tarvik
 expect_bundles_match "$work/data" "$manifest" "$work/package"

@@ -10,7 +10,6 @@ work=$(mktemp -d)
 trap 'stop_everything; rm -rf "$work"' EXIT
 source "$(dirname "$0")/e2e_support.sh"
 
-confirm_text='need to be downloaded'
 copy_server "$work/server"
 start_resserver "$work/server"
 make_package "$work/package" "$server_url"
@@ -45,7 +44,7 @@ for point in "${kill_points[@]}"; do
   server_faults "$faults"
   mark=$(wc -l <"$server_log")
   start_tarvik "$work/$name.killed.log" "$work/package" "$data"
-  press "$confirm_text" OK
+  confirm_download
   wait_until 30 "$condition" || give_up "$name: the run never reached its kill point:"$'\n'"$(cat "$tarvik_log")"
   kill_tarvik
   if grep -qF 'HotFix_Tarvik started' "$work/$name.killed.log"; then fail "$name: the run had finished before the kill"; fi
@@ -54,7 +53,7 @@ for point in "${kill_points[@]}"; do
   refetch=$(comm -23 <(echo "$fetch") <(recorded_as_fetched))
   mark=$(wc -l <"$server_log")
   start_tarvik "$work/$name.restart.log" "$work/package" "$data"
-  [ -z "$refetch" ] || press "$confirm_text" OK
+  [ -z "$refetch" ] || confirm_download
   expect_started 1
   quit_tarvik
   requests=$(bundle_requests <(tail -n "+$((mark + 1))" "$server_log"))

@@ -15,8 +15,6 @@ work=$(mktemp -d)
 trap 'stop_everything; rm -rf "$work"' EXIT
 source "$(dirname "$0")/e2e_support.sh"
 
-confirm_text='need to be downloaded'
-retry_text='Could not reach the server'
 version_request() { echo "${server_url}Version?v=1.0.0&pf=Android"; }
 
 copy_server "$work/server"
@@ -26,7 +24,7 @@ manifest=$work/server/Android/ABFiles.txt
 
 # 1. First start.
 start_tarvik "$work/first.log" "$work/package" "$work/data"
-press "$confirm_text" OK
+confirm_download
 expect_started 1
 quit_tarvik
 first_fetch=$(fetchable "$manifest" "$work/package")
@@ -59,7 +57,7 @@ set_version_answer "$work/server" ResVersion 2
 changed=$'Android\nscene/level/battle.scene.bundle\nui/uiroot.prefab.bundle'
 mark=$(wc -l <"$server_log")
 start_tarvik "$work/third.log" "$work/package" "$work/data"
-press "Resources of $(size_text "$manifest" "$changed") need to be downloaded" OK
+press "Resources of $(size_text "$manifest" "$changed") need to be downloaded" OK "$downloading"
 expect_started 2
 quit_tarvik
 requests=$(bundle_requests <(tail -n "+$((mark + 1))" "$server_log"))
@@ -73,12 +71,12 @@ grep -qxF "ui/uiroot.prefab.bundle|$(md5sum <"$work/server/Android/ui/uiroot.pre
 server_faults '{"faults": ["status:/Version:500"]}'
 mark=$(wc -l <"$server_log")
 start_tarvik "$work/fourth.log" "$work/package" "$work/fresh-data"
-press "$retry_text" OK
-press "$retry_text" OK
-await_dialog "$retry_text" OK
+press "$retry_dialog" OK VersionURL:
+press "$retry_dialog" OK VersionURL:
+await_dialog "$retry_dialog" OK
 server_faults
-type_keys "$dialog_button"
-press "$confirm_text" OK
+press_shown VersionURL:
+confirm_download
 expect_started 2
 quit_tarvik
 expect_in "$work/fourth.log" "URL Error[$(version_request)]:"
