@@ -32,6 +32,7 @@ expect_in "$work/first.log" "VersionURL:$(version_request)"
 expect_in "$work/first.log" "需要更新资源数：$(wc -l <<<"$first_fetch")"
 expect_in "$work/first.log" "Resources of $(size_text "$manifest" "$first_fetch") need to be downloaded"
 expect_in_order "$work/first.log" '[ui] Updating resources' '[ui] Update complete!' 'HotFix_Tarvik started'
+expect_no_problems "$work/first.log"
 [ "$(bundle_requests "$server_log")" = "$first_fetch" ] ||
   fail "the first start fetched other bundles than those not shipped inside:"$'\n'"$(bundle_requests "$server_log")"
 expect_bundles_match "$work/data" "$manifest" "$work/package"
@@ -44,6 +45,7 @@ quit_tarvik
 requests=$(tail -n "+$((mark + 1))" "$server_log" | cut -d' ' -f1-3)
 [ "$requests" = "GET /Version 200" ] || fail "a second start made other requests than the version's:"$'\n'"$requests"
 if grep -qF '[ui] dialog:' "$work/second.log"; then fail "a second start showed a dialog:"$'\n'"$(cat "$work/second.log")"; fi
+expect_no_problems "$work/second.log"
 
 # 3. Two changed sources at resource version 2. The platform manifest bundle "Android" changes with
 # them, as it holds every bundle's digest.
@@ -63,6 +65,7 @@ quit_tarvik
 requests=$(bundle_requests <(tail -n "+$((mark + 1))" "$server_log"))
 [ "$requests" = "$changed" ] || fail "the update to version 2 fetched other bundles than the changed ones:"$'\n'"$requests"
 expect_in "$work/third.log" "需要更新资源数：3"
+expect_no_problems "$work/third.log"
 expect_bundles_match "$work/data" "$manifest" "$work/package"
 grep -qxF "ui/uiroot.prefab.bundle|$(md5sum <"$work/server/Android/ui/uiroot.prefab.bundle" | cut -d' ' -f1)|$(stat -c %s "$work/server/Android/ui/uiroot.prefab.bundle")|False|2" \
   "$work/data/Android/ABFiles.txt" || fail "the changed built-in bundle is not recorded as downloaded:"$'\n'"$(cat "$work/data/Android/ABFiles.txt")"
