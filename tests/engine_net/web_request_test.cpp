@@ -182,6 +182,22 @@ TEST_F(WebRequestTest, ReadsFileUrls) {
   }
 }
 
+// The forms in which the shell names its local files: the platform's absolute path of the streaming
+// assets, and "file:///" glued to an absolute path (four slashes).
+TEST_F(WebRequestTest, AnAbsolutePathAndAFourSlashFileUrlNameLocalFilesToo) {
+  const auto path = served.Path() / "local" / "a name with spaces, ü and #.txt";
+  Testing::WriteFile(path, "text");
+  const auto plain = served.Path() / "local" / "plain.txt";
+  Testing::WriteFile(plain, "plain");
+  for (const auto& [url, body] : {std::pair(path.string(), "text"), std::pair("file:///" + plain.string(), "plain")}) {
+    SCOPED_TRACE(url);
+    const auto request = WebRequest::Get(url);
+    ASSERT_TRUE(StepUntilDone(*request));
+    EXPECT_EQ(request->Error(), "");
+    EXPECT_EQ(request->Text(), body);
+  }
+}
+
 TEST_F(WebRequestTest, MissingLocalFileIsAnErrorNotAnEmptyBody) {
   const auto request = WebRequest::Get(FileUrl(served.Path() / "absent.txt"));
   ASSERT_TRUE(StepUntilDone(*request));

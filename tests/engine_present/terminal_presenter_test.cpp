@@ -191,6 +191,18 @@ TEST_F(PressTest, APressReachesOnlyWhatTheRouterDeliversItTo) {
   EXPECT_THAT(clicks, ElementsAre("OK"));
 }
 
+TEST_F(PressTest, AKeyForAMovingButtonWaitsUntilItStandsStill) {
+  auto* rect = ok->Owner().GetComponent<RectTransform>();
+  Type("1");
+  for (const float x : {-140.0f, -130.0f, -120.0f}) {
+    rect->SetAnchoredPosition({x, 0});
+    EXPECT_EQ(Frame(), "") << "no press while the button moves";
+  }
+  EXPECT_EQ(Frame(), "[ui] pressed [1] OK\n");
+  Frames(2);
+  EXPECT_THAT(clicks, ElementsAre("OK"));
+}
+
 TEST_F(PressTest, AMissingNumberIsNotedAndQAsksToQuit) {
   Type("7");
   EXPECT_EQ(Frame(), "[ui] no button [7] to press\n");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/application.h"
+#include "engine/core/time.h"
 #include "update/ver_check_lang.h"
 #include "update_flow_test_support.h"
 
@@ -254,7 +255,11 @@ TEST_F(VersionCheckFlowTest, AnInterimSaveKeepsThePreviousStateOfEveryFileNotYet
   server->AddFault(ResServer::ParseFault("stall:/Android/" + kHero.name + ":100"));
   StartCheck();
   ConfirmDownload();
+  const double started = Engine::Time::RealtimeSinceStartup();
   ASSERT_TRUE(StepUntil([this] { return LocalManifest().starts_with("0|"); }, 10));
+  // Not before the second speed sample, taken once two seconds have passed.
+  EXPECT_GT(Engine::Time::RealtimeSinceStartup() - started, 2.0);
+  EXPECT_LT(Engine::Time::RealtimeSinceStartup() - started, 2.5);
   // The config arrived; the hero keeps its old entry, so a run ended now fetches it again.
   EXPECT_EQ(LocalManifest(), "0|data\n" + shippedLine + kConfig.name + "|" + MD5Utils::MD5(kConfig.bytes) +
                                  "|3000|False|3\n" + oldHero.name + "|" + MD5Utils::MD5(oldHero.bytes) + "|8|False|2\n");
@@ -294,6 +299,31 @@ TEST_F(VersionCheckFlowTest, TheRemoteUpdateCheckReadsTheFirstRecordOfThisPlatfo
     ASSERT_TRUE(StepUntil([&] { return ended; }));
     EXPECT_EQ(answer, c.forced);
   }
+}
+
+TEST_F(VersionCheckFlowTest, TheBarNeverMovesBackwardsExceptToZero) {
+  AppSetting::IsVersionCheck = false;
+  ShipInside(0, {kShipped});
+  StartCheck();
+  ASSERT_TRUE(WaitForCheck());
+  VersionCheckMgr& check = *Mgr::VersionCheck;
+  const Engine::Slider& bar = *check.Screen()->sliderProg;
+  check.SetValue(0.5f, true);
+  EXPECT_EQ(bar.Value(), 0.5f);
+  check.SetValue(0.3f);
+  StepSeconds(0.5f);
+  EXPECT_EQ(bar.Value(), 0.5f);
+  check.SetValue(0);
+  StepSeconds(0.25f);
+  EXPECT_EQ(bar.Value(), 0);
+  // Forwards at one bar length per second.
+  check.SetInfo("half", 0.5f);
+  StepSeconds(0.25f);
+  EXPECT_GT(bar.Value(), 0);
+  EXPECT_LT(bar.Value(), 0.5f);
+  StepSeconds(0.25f);
+  EXPECT_EQ(bar.Value(), 0.5f);
+  EXPECT_EQ(check.Screen()->txtInfo->GetText(), "half");
 }
 
 }  // namespace

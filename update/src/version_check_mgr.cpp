@@ -52,16 +52,6 @@ bool IsWebUrl(std::string_view url) { return url.starts_with("http://") || url.s
 
 float Fraction(uint64_t part, uint64_t whole) { return static_cast<float>(part) / static_cast<float>(whole); }
 
-std::string Describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& exception) {
-    return exception.what();
-  } catch (...) {
-    return "an unknown exception";
-  }
-}
-
 // The local manifest, or null when its text does not parse: the built-in manifest then stands in,
 // so a damaged local copy costs a download instead of locking the user out.
 std::shared_ptr<ABResInfo> ParseLocalManifest(std::string_view text) {
@@ -115,14 +105,13 @@ CTask<> VersionCheckMgr::ValidationVersion() {
     CTask<Fetched> request = Fetch(url);
     const Fetched answer = co_await request;
     if (!answer.error.empty()) {
-      CLog::Error("URL Error[" + url + "]:" + answer.error + " ");
-      ShowRetry(VerCheckLang::Request_Version_Error(), [this] { RunStep([this] { return ValidationVersion(); }); });
+      ReportUnreachable(url, answer.error, [this] { return ValidationVersion(); });
       co_return;
     }
     // Text that is no version answer throws, and RunStep offers the same retry as an empty answer.
     std::optional<VersionInfo> decoded = VersionInfo::Parse(answer.text);
     if (!decoded) {
-      ShowRetry(VerCheckLang::Version_Platform_Error(), [this] { RunStep([this] { return ValidationVersion(); }); });
+      ShowRetry(VerCheckLang::Version_Platform_Error(), [this] { return ValidationVersion(); });
       co_return;
     }
     remoteVersion = std::move(*decoded);
@@ -176,7 +165,7 @@ void VersionCheckMgr::RunStep(std::function<CTask<>()> step) {
   const Engine::Ref<VersionCheckMgr> self = this;
   Mgr::Task->Run(step(), [self, step](const std::exception_ptr& error) {
     if (!error || !self) return;  // a plain stop: the application is ending
-    CLog::Error("Version check: " + Describe(error));
+    CLog::Error("Version check: " + Engine::Log::DescribeException(error));
     // The dialog starts tasks of its own, which the stopping task cannot own: it opens in the
     // next update.
     self->m_failedStep = step;
@@ -187,11 +176,18 @@ void VersionCheckMgr::OnUpdate() {
   if (!m_failedStep) return;
   std::function<CTask<>()> step = std::move(m_failedStep);
   m_failedStep = nullptr;
-  ShowRetry(VerCheckLang::Version_Platform_Error(), [this, step] { RunStep(step); });
+  ShowRetry(VerCheckLang::Version_Platform_Error(), std::move(step));
 }
 
-void VersionCheckMgr::ShowRetry(std::string content, std::function<void()> retry) {
-  checkUI->Confirm(std::move(retry), nullptr, std::move(content), VerCheckLang::ErrorTitle(), true);
+void VersionCheckMgr::ShowRetry(std::string content, std::function<CTask<>()> step) {
+  checkUI->Confirm([this, step = std::move(step)] { RunStep(step); }, nullptr, std::move(content),
+                   VerCheckLang::ErrorTitle(), true);
+}
+
+void VersionCheckMgr::ReportUnreachable(const std::string& url, const std::string& error,
+                                        std::function<CTask<>()> step) {
+  CLog::Error("URL Error[" + url + "]:" + error + " ");
+  ShowRetry(VerCheckLang::Request_Version_Error(), std::move(step));
 }
 
 CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {
@@ -254,8 +250,7 @@ CTask<> VersionCheckMgr::loadRemoteABFiles() {
   CTask<ManifestText> request = FetchRemoteManifest(url);
   const ManifestText manifest = co_await request;
   if (!manifest.error.empty()) {
-    CLog::Error("URL Error[" + url + "]:" + manifest.error + " ");
-    ShowRetry(VerCheckLang::Request_Version_Error(), [this] { RunStep([this] { return loadRemoteABFiles(); }); });
+    ReportUnreachable(url, manifest.error, [this] { return loadRemoteABFiles(); });
     co_return;
   }
   remoteABRes = std::make_shared<ABResInfo>(manifest.text, false);

@@ -149,30 +149,56 @@ struct TerminalPresenter::State {
 
   void HandleKeys(const UiSnapshot& snapshot) {
     pendingKeys += keys.ReadAvailable();
+    std::map<int, Vector2> centres = ButtonCentres(snapshot);
     size_t used = 0;
     while (used < pendingKeys.size() && press == PressStage::Idle) {
-      const char key = pendingKeys[used++];
+      const char key = pendingKeys[used];
+      if (key >= '1' && key <= '9' && Moving(centres, key - '0')) break;
+      ++used;
       if (key == 'q' || key == 'Q') {
         Application::Quit();
       } else if (key >= '1' && key <= '9') {
-        Press(snapshot, key - '0');
+        Press(snapshot, centres, key - '0');
       }
     }
     pendingKeys.erase(0, used);
+    lastCentres = std::move(centres);
+  }
+
+  static std::map<int, Vector2> ButtonCentres(const UiSnapshot& snapshot) {
+    std::map<int, Vector2> centres;
+    for (const UiItem& item : snapshot.items) {
+      for (const UiButtonEntry& entry : item.buttons) {
+        const Button* button = snapshot.buttons[entry.number - 1].Get();
+        const auto* rect = button ? button->Owner().GetComponent<RectTransform>() : nullptr;
+        if (!rect) continue;
+        const auto corners = rect->WorldCorners();
+        centres[entry.number] = {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+      }
+    }
+    return centres;
+  }
+
+  // A button that moved since the last frame (a dialog growing in, say) would slip from under a
+  // tap between its down and its up, so its key waits until the button stands still, as a user
+  // would wait for it.
+  bool Moving(const std::map<int, Vector2>& centres, int number) const {
+    const auto now = centres.find(number);
+    const auto before = lastCentres.find(number);
+    if (now == centres.end()) return false;
+    return before == lastCentres.end() || before->second.x != now->second.x || before->second.y != now->second.y;
   }
 
   // Presses as a user would: at the centre of the button's rect, so the event router decides what
   // the press reaches.
-  void Press(const UiSnapshot& snapshot, int number) {
+  void Press(const UiSnapshot& snapshot, const std::map<int, Vector2>& centres, int number) {
     const UiButtonEntry* entry = FindButtonEntry(snapshot, number);
-    const Button* button = entry ? snapshot.buttons[number - 1].Get() : nullptr;
-    const auto* rect = button ? button->Owner().GetComponent<RectTransform>() : nullptr;
-    if (!rect) {
+    const auto centre = centres.find(number);
+    if (entry == nullptr || centre == centres.end()) {
       Note("[ui] no button [" + std::to_string(number) + "] to press");
       return;
     }
-    const auto corners = rect->WorldCorners();
-    Input::FeedMousePosition({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    Input::FeedMousePosition(centre->second);
     Input::FeedMouseButton(MouseButton::Left, true);
     press = PressStage::Down;
     Note("[ui] pressed [" + std::to_string(number) + "] " + entry->label);
@@ -185,6 +211,8 @@ struct TerminalPresenter::State {
   KeyAtATimeMode keyMode;
   std::string pendingKeys;
   PressStage press = PressStage::Idle;
+  // Where each listed button's centre was at the end of the last frame.
+  std::map<int, Vector2> lastCentres;
   // ANSI: the rows last drawn, and whether they are still on screen.
   std::vector<std::string> blockLines;
   bool blockShown = false;

@@ -5,8 +5,9 @@
 # run listens there. Exits 77 (skipped) when another process holds the port.
 #
 #   breakpoint_test.sh <tarvik> <sample build dir> <BreakpointClient.exe> <sample hot-fix sources>
+#                      <veltra-resserver>
 set -uo pipefail
-tarvik=$(realpath "$1") sample=$2 client=$3 hotfix_sources=$4
+tarvik=$(realpath "$1") sample=$2 client=$3 hotfix_sources=$4 resserver=$5
 port=56000
 work=$(mktemp -d)
 # A folder of its own in the sample build, so that ../Product/ is the sample's code and bundles.
@@ -16,9 +17,14 @@ stop_host() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
   pid=
 }
-trap 'stop_host; rm -rf "$work" "$run_dir"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+trap 'stop_host; stop_server; rm -rf "$work" "$run_dir"' EXIT
+source "$(dirname "$0")/../../e2e/e2e_support.sh"
+
+# The start-up asks the version server first; with storage already at the server's version it
+# goes on without a download.
+copy_server "$work/server"
+start_resserver "$work/server"
+make_package "$work/package" "$server_url"
 
 # Inodes of the sockets listening on $port (state 0A; addresses are hex).
 listening_inodes() {
@@ -38,8 +44,9 @@ listens() {  # pid
 start_host() {
   local data="$work/data$1" log="$work/host$1.log"
   mkdir -p "$data"
+  cp -r "$work/server/Android" "$data/Android"
   printf '{"Reporter_msglog": %d}\n' "$1" >"$data/settings.json"
-  (cd "$run_dir" && exec "$tarvik" --editor --fps 60 --data-dir "$data") >"$log" 2>&1 </dev/null &
+  (cd "$run_dir" && exec "$tarvik" --editor --fps 60 --package "$work/package" --data-dir "$data") >"$log" 2>&1 </dev/null &
   pid=$!
   for _ in $(seq 200); do
     grep -q 'HotFix_Tarvik started' "$log" && return 0

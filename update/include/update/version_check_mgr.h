@@ -77,8 +77,10 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // dialog offers to run the step again.
   void RunStep(std::function<Tasks::CTask<>()> step);
   void OnUpdate() override;
-  // The error dialog with one button that runs `retry`.
-  void ShowRetry(std::string content, std::function<void()> retry);
+  // The error dialog with one button that runs `step` again.
+  void ShowRetry(std::string content, std::function<Tasks::CTask<>()> step);
+  // A request that failed: logged with its URL, and offered for retry.
+  void ReportUnreachable(const std::string& url, const std::string& error, std::function<Tasks::CTask<>()> step);
   // A manifest fetched and checked: the text, or the error that makes it count as not fetched.
   struct ManifestText {
     std::string text;
