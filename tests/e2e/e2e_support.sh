@@ -164,18 +164,14 @@ type_keys() {  # keys
 lines_with() { grep -cF -- "$1" "$tarvik_log"; }
 more_lines_with() { [ "$(lines_with "$1")" -gt "$2" ]; }
 
-# Presses the button of the dialog await_dialog found, as a user would, until the run shows that
-# it acted: a new line with `effect`. A press while the dialog is still growing in can miss the
-# button, as a tap on a moving button does; then, like a user, it presses again (noting it).
+# Presses the button of the dialog await_dialog found, as a user would, and waits for the run to
+# show that it acted: a new line with `effect`. Gives up when none comes within 10 s.
 press_shown() {  # effect
   local effect=$1 before
   before=$(lines_with "$effect")
-  for _ in 1 2 3 4 5; do
-    type_keys "$dialog_button"
-    wait_until 2 more_lines_with "$effect" "$before" && return
-    echo "note: pressing [$dialog_button] showed no '$effect' yet; pressing again"
-  done
-  give_up "pressing [$dialog_button] never led to '$effect':"$'\n'"$(cat "$tarvik_log")"
+  type_keys "$dialog_button"
+  wait_until 10 more_lines_with "$effect" "$before" ||
+    give_up "pressing [$dialog_button] did not lead to '$effect':"$'\n'"$(cat "$tarvik_log")"
 }
 
 # Presses the button labelled `label` of the next dialog that shows `text`, until `effect` shows.
