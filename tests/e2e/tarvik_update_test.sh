@@ -52,7 +52,6 @@ expect_no_problems "$work/second.log"
 cp -r "$sample/bundle_sources" "$work/sources"
 echo >>"$work/sources/UI/UIRoot.prefab"
 echo >>"$work/sources/Scene/Level/Battle.scene"
-cp "$manifest" "$work/manifest.v1"
 "$bundler" build --src "$work/sources" --out "$work/server/Android" --platform Android --version 2 --ext .bundle \
   --key "$sample/keys/manifest.key" >/dev/null || fail "veltra-bundle could not rebuild the server folder"
 set_version_answer "$work/server" ResVersion 2
