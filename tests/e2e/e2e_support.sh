@@ -156,9 +156,10 @@ await_dialog() {  # text label [seconds]
   dialog_button=$(grep -oE "\[[1-9]\] $label" <<<"$found" | head -1 | tr -dc 0-9)
 }
 
-# Types keys into the run's terminal presenter.
+# Types keys into the run's terminal presenter. A run that has ended takes none: that is a failure,
+# not a SIGPIPE that would end the script without a word.
 type_keys() {  # keys
-  printf '%s' "$1" >&"$keys_fd"
+  (trap '' PIPE && printf '%s' "$1" >&"$keys_fd") 2>/dev/null || fail "tarvik was gone when '$1' was typed:"$'\n'"$(tail -20 "$tarvik_log")"
 }
 
 lines_with() { grep -cF -- "$1" "$tarvik_log"; }
