@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end: a first-start update killed with SIGKILL at several points, then started again with
 # the same storage and a healthy server. The restart must complete with every file matching its
-# MD5 and no partial file left, fetching again exactly the files that had not arrived:
+# MD5 and no partial file left, offering and fetching again exactly the files that had not arrived:
 #   - while every transfer is stalled part way: all of them;
 #   - once the local manifest has been saved in the middle, all files but one having arrived and the
 #     one still stalled: that one;
@@ -48,13 +48,15 @@ for point in "${kill_points[@]}"; do
   if grep -qF 'HotFix_Tarvik started' "$work/$name.killed.log"; then fail "$name: the run had finished before the kill"; fi
   server_faults
 
+  # The restart's dialog offers only the bytes still to fetch.
+  refetch=$(tr , '\n' <<<"$refetch")
   mark=$(wc -l <"$server_log")
   start_tarvik "$work/$name.restart.log" "$work/package" "$data"
-  [ -z "$refetch" ] || confirm_download
+  [ -z "$refetch" ] || press "Resources of $(size_text "$manifest" "$refetch") need to be downloaded" OK "$downloading"
   expect_started 1
   quit_tarvik
   requests=$(bundle_requests <(tail -n "+$((mark + 1))" "$server_log"))
-  [ "$requests" = "$(tr , '\n' <<<"$refetch")" ] || fail "$name: the restart fetched"$'\n'"$requests"$'\n'"instead of"$'\n'"$refetch"
+  [ "$requests" = "$refetch" ] || fail "$name: the restart fetched"$'\n'"$requests"$'\n'"instead of"$'\n'"$refetch"
   expect_bundles_match "$data" "$manifest" "$work/package"
   expect_no_problems "$work/$name.restart.log"
 done
