@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
 # Builds the release configuration and runs the benchmarks; with --instructions also the
-# instruction counts under callgrind (needs valgrind).
+# instruction counts under callgrind (needs valgrind). Run on demand, never in CI.
+#
+# bench_update is the resource update of a first start: it generates about 0.5 GB of bundle files
+# in the temporary folder ($TMPDIR, else /tmp; about 1.4 GB free is needed while it runs), starts
+# veltra-resserver on a free loopback port, and times the shell's download against curl (5 parallel
+# transfers) and md5sum on the same files, with the client's memory growth and longest frame; it
+# needs curl and md5sum on PATH and takes one to two minutes. `bench_update --rounds N` runs it
+# alone (default 5 rounds; the best time of each side counts, the worst memory and frame).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_tasks bench_bundles bench_manifest_compare
+cmake --build --preset release --target bench_tasks bench_bundles bench_manifest_compare bench_update
 build/release/bench/tasks/bench_tasks
 build/release/bench/bundles/bench_bundles
 build/release/bench/update/bench_manifest_compare
+build/release/bench/update/bench_update
 if [ "${1:-}" = "--instructions" ]; then bench/tasks/instructions.sh build/release/bench/tasks/bench_tasks; fi
+# The script host's start-up and per-frame call; it runs tarvik against a resource server on loopback.
+cmake --build --preset release --target bench_script
+build/release/bench/script/bench_script

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kEntries = 50000;
+constexpr double kTargetMs = 50;
 
 // Every 100th entry changed on the server, the rest current or kept.
 std::string Manifest(int version, bool server) {
@@ -46,8 +47,9 @@ int main() {
     bestCompare = std::min(bestCompare, milliseconds(parsed, compared));
     queued = queue.needUpdateList.size();
   }
+  const double together = bestParse + bestCompare;
   std::printf("%d-entry manifests, best of 7: parse both %.2f ms, compare %.2f ms, together %.2f ms "
-              "(target under 50 ms); %zu queued\n",
-              kEntries, bestParse, bestCompare, bestParse + bestCompare, queued);
+              "(target under %.0f ms)  %s; %zu queued\n",
+              kEntries, bestParse, bestCompare, together, kTargetMs, together < kTargetMs ? "PASS" : "FAIL", queued);
   return queued == kEntries / 100 ? 0 : 1;
 }
