@@ -11,7 +11,9 @@ packages=(
   libbenchmark-dev                   # bench/
   libmono-2.0-dev mono-runtime mono-mcs libmono-debugger-soft4.0a-cil  # script runtime, C# compiler, debugger agent
   jq curl                            # scripts/run.sh and the end-to-end tests
-  nginx-light                        # the end-to-end test against a static server
+  nginx-light                        # the end-to-end test against a static server (it runs an
+                                     # instance of its own; where the init system starts services,
+                                     # Debian also starts the system's nginx on port 80)
 )
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

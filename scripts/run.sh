@@ -22,7 +22,13 @@ data=$(mktemp -d)
 server_log=$sample/resserver.log
 build/release/tools/resserver/veltra-resserver --root "$sample/server" --port "$port" >"$server_log" 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$data"' EXIT
+# The run's exit status is tarvik's, whatever the server's is when it is stopped.
+stop_server() {
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  rm -rf "$data"
+}
+trap stop_server EXIT
 until grep -q "listening on" "$server_log"; do
   if ! kill -0 "$server" 2>/dev/null; then
     echo "run.sh: the resource server did not start on port $port (is the port taken?):" >&2

@@ -1,5 +1,6 @@
-# Shared by the end-to-end scripts (sourced): failure counting, log checks, and ending a run with
-# Ctrl-C once it has logged a given text.
+# Shared by the end-to-end scripts (sourced): failure counting, log checks, ending a run with Ctrl-C
+# once it has logged a given text, and (second half) runs of the release player against a resource
+# server of the test's own, answering the update screen's dialogs through the terminal presenter.
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # For a failure that leaves nothing further to check: counts it and ends the script.
@@ -19,6 +20,15 @@ expect_in_order() {  # log text...
     [ "$line" -gt "$previous" ] || fail "'$text' came before an earlier step:"$'\n'"$(cat "$log")"
     previous=$line
   done
+}
+
+# Checks that `log` has no problem lines (error, exception or warning level) but those the shell
+# writes at error level on a good start: the version URL, the number of files to update, and the
+# bundle facade's success line "Initialize".
+expect_no_problems() {  # log
+  local problems
+  problems=$(grep -E '^(Error|Exception|Warning):' "$1" | grep -vE '^Error: (VersionURL:|需要更新资源数：|Initialize$)')
+  [ -z "$problems" ] || fail "problem lines in the log:"$'\n'"$problems"
 }
 
 # Sends SIGINT to the run `pid` once `log` holds `text` (or after 20 s, or when it ended), waits for
@@ -146,20 +156,39 @@ await_dialog() {  # text label [seconds]
   dialog_button=$(grep -oE "\[[1-9]\] $label" <<<"$found" | head -1 | tr -dc 0-9)
 }
 
-# Types keys into the run's terminal presenter.
+# Types keys into the run's terminal presenter. A run that has ended takes none: that is a failure,
+# not a SIGPIPE that would end the script without a word.
 type_keys() {  # keys
-  printf '%s' "$1" >&"$keys_fd"
+  (trap '' PIPE && printf '%s' "$1" >&"$keys_fd") 2>/dev/null || fail "tarvik was gone when '$1' was typed:"$'\n'"$(tail -20 "$tarvik_log")"
 }
 
-# Presses, as a user would, the button labelled `label` of the next dialog that shows `text`.
-press() {  # text label [seconds]
-  await_dialog "$@"
+lines_with() { grep -cF -- "$1" "$tarvik_log"; }
+more_lines_with() { [ "$(lines_with "$1")" -gt "$2" ]; }
+
+# Presses the button of the dialog await_dialog found, as a user would, and waits for the run to
+# show that it acted: a new line with `effect`. Gives up when none comes within 10 s.
+press_shown() {  # effect
+  local effect=$1 before
+  before=$(lines_with "$effect")
   type_keys "$dialog_button"
+  wait_until 10 more_lines_with "$effect" "$before" ||
+    give_up "pressing [$dialog_button] did not lead to '$effect':"$'\n'"$(cat "$tarvik_log")"
 }
 
-# Whether a dialog showing `text` appeared in the run's log.
-dialog_shown() {  # text
-  grep -F '[ui] dialog:' "$tarvik_log" | grep -qF -- "$1"
+# Presses the button labelled `label` of the next dialog that shows `text`, until `effect` shows.
+press() {  # text label effect
+  await_dialog "$1" "$2"
+  press_shown "$3"
+}
+
+# The update screen's texts in English.
+confirm_dialog='need to be downloaded'
+retry_dialog='Could not reach the server'
+downloading='[ui] Updating resources'
+
+# Accepts the download the update screen offers.
+confirm_download() {
+  press "$confirm_dialog" OK "$downloading"
 }
 
 # Waits for the hot-fix script to start on resource version `version`, the end of a completed

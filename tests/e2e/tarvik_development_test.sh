@@ -1,35 +1,42 @@
 #!/usr/bin/env bash
 # End-to-end: tarvik as inside the engine's editor (--editor; the sample start scene has ReleaseTest
 # off), run from a folder of the sample build, so that the shell takes its bundles from
-# ../Product/AssetBundles/Android/ and the hot-fix from ../Product/ILR/. The log must go through the
-# flags line, the device description, the hot-fix's start and its quit line, in that order, with
-# frames forwarded in between, and the run must quit cleanly after --frames N and on Ctrl-C.
+# ../Product/AssetBundles/Android/ and the hot-fix from ../Product/ILR/. The version check runs as on
+# a device, against a sample server of the test's own: a first run confirms its download. Later runs
+# with that storage must go through the flags line, the device description, the hot-fix's start and
+# its quit line, in that order, with frames forwarded in between, and quit cleanly after --frames N
+# and on Ctrl-C.
 #
-#   tarvik_development_test.sh <tarvik> <sample build dir>
+#   tarvik_development_test.sh <tarvik> <veltra-resserver> <sample build dir>
 set -uo pipefail
-tarvik=$(realpath "$1") sample=$2
+tarvik=$(realpath "$1") resserver=$2 sample=$3
 work=$(mktemp -d)
 run_dir=$(mktemp -d "$sample/development-run.XXXXXX")
-trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$work" "$run_dir"' EXIT
+trap 'stop_everything; kill "${pid:-}" 2>/dev/null; rm -rf "$work" "$run_dir"' EXIT
 source "$(dirname "$0")/e2e_support.sh"
 
 flags='<color=#FF8000>[SYS:]是否为发布版:False是否使用本地资源测试:False   DLL运行方式:Mono  反射调用未绑定方法:True</color>'
 device='<b>BundleIdentifier:</b>com.tarvik.sample'
-started='[SYS:]HotFix_Tarvik started on resource version 0'
+started='[SYS:]HotFix_Tarvik started on resource version 1'
 quit='[SYS:]HotFix_Tarvik: quit after '
 
-# The bundle facade's Initialize reports its success as the error-level line "Initialize"; any
-# other problem line is a fault.
-expect_no_problems() {  # log
-  local problems
-  problems=$(grep -E '^(Error|Exception|Warning):' "$1")
-  [ "$problems" = "Error: Initialize" ] || fail "problem lines other than the one 'Error: Initialize':"$'\n'"$problems"
-}
+copy_server "$work/server"
+start_resserver "$work/server"
+make_package "$work/package" "$server_url"
+cd "$run_dir" || exit 1
+
+# The first run brings persistent storage up to date.
+start_tarvik "$work/first.log" "$work/package" "$work/data" --editor
+confirm_download
+expect_started 1
+quit_tarvik
+expect_no_problems "$work/first.log"
+
 # Becomes the tarvik process: call it in a subshell or in the background.
 run() {  # log, tarvik arguments...
   local log=$1
   shift
-  cd "$run_dir" && exec "$tarvik" --editor --fps 0 --data-dir "$work/data" "$@" >"$log" 2>&1 </dev/null
+  exec "$tarvik" --editor --fps 0 --package "$work/package" --data-dir "$work/data" "$@" >"$log" 2>&1 </dev/null
 }
 
 # A run with a frame limit.

@@ -73,9 +73,10 @@ make_package "$work/package" "$nginx_url"
 manifest=$work/server/Android/ABFiles.txt
 
 start_tarvik "$work/run.log" "$work/package" "$work/data"
-press 'need to be downloaded' OK
+confirm_download
 expect_started 1
 quit_tarvik
+expect_no_problems "$work/run.log"
 expect_bundles_match "$work/data" "$manifest" "$work/package"
 expect_in "$work/nginx/access.log" '"GET /Version?v=1.0.0&pf=Android HTTP/1.1" 200'
 fetched=$(sed -n 's|.*"GET /Android/\([^ ]*\) HTTP/1.1" 200 .*|\1|p' "$work/nginx/access.log" | grep -vxE 'ABFiles\.txt(\.sig)?' | sort -u)

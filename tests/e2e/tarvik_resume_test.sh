@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end: a first-start update killed with SIGKILL at several points, then started again with
 # the same storage and a healthy server. The restart must complete with every file matching its
-# MD5, fetching again exactly the files that the killed run had not recorded as arrived.
+# MD5 and no partial file left, offering and fetching again exactly the files that had not arrived:
+#   - while every transfer is stalled part way: all of them;
+#   - once the local manifest has been saved in the middle, all files but one having arrived and the
+#     one still stalled: that one;
+#   - after the final save, before the start-up goes on: none, and no dialog.
 #
 #   tarvik_resume_test.sh <tarvik> <veltra-resserver> <sample build dir>
 set -uo pipefail
@@ -10,7 +14,6 @@ work=$(mktemp -d)
 trap 'stop_everything; rm -rf "$work"' EXIT
 source "$(dirname "$0")/e2e_support.sh"
 
-confirm_text='need to be downloaded'
 copy_server "$work/server"
 start_resserver "$work/server"
 make_package "$work/package" "$server_url"
@@ -27,39 +30,35 @@ transfers_stalled() { [ "$(tail -n "+$((mark + 1))" "$server_log" | grep -c '\[s
 interim_saved() { [ -s "$data/Android/ABFiles.txt" ]; }
 update_complete() { grep -qF '[ui] Update complete!' "$tarvik_log"; }
 
-# The files the local manifest of `data` records as fetched at resource version 1.
-recorded_as_fetched() {
-  [ -f "$data/Android/ABFiles.txt" ] || return 0
-  awk -F'|' 'NR > 1 && $4 == "False" && $5 == 1 { print $1 }' "$data/Android/ABFiles.txt" | sort
-}
-
-# kill point           server faults   condition
 kill_points=(
-  "transfers-under-way $stall_all     transfers_stalled"
-  "after-interim-save  $stall_one     interim_saved"
-  "after-final-save    {}             update_complete"
+  # name | server faults | killed when | the files the restart fetches, comma-separated
+  "transfers-under-way|$stall_all|transfers_stalled|$(paste -sd, <<<"$fetch")"
+  "after-interim-save|$stall_one|interim_saved|data/hotfix/hotfix_tarvik.bytes.bundle"
+  "after-final-save|{}|update_complete|"
 )
 for point in "${kill_points[@]}"; do
-  read -r name faults condition <<<"$point"
+  IFS='|' read -r name faults condition refetch <<<"$point"
   data=$work/$name
   server_faults "$faults"
   mark=$(wc -l <"$server_log")
   start_tarvik "$work/$name.killed.log" "$work/package" "$data"
-  press "$confirm_text" OK
+  confirm_download
   wait_until 30 "$condition" || give_up "$name: the run never reached its kill point:"$'\n'"$(cat "$tarvik_log")"
   kill_tarvik
   if grep -qF 'HotFix_Tarvik started' "$work/$name.killed.log"; then fail "$name: the run had finished before the kill"; fi
   server_faults
 
-  refetch=$(comm -23 <(echo "$fetch") <(recorded_as_fetched))
+  # The restart's dialog offers only the bytes still to fetch.
+  refetch=$(tr , '\n' <<<"$refetch")
   mark=$(wc -l <"$server_log")
   start_tarvik "$work/$name.restart.log" "$work/package" "$data"
-  [ -z "$refetch" ] || press "$confirm_text" OK
+  [ -z "$refetch" ] || press "Resources of $(size_text "$manifest" "$refetch") need to be downloaded" OK "$downloading"
   expect_started 1
   quit_tarvik
   requests=$(bundle_requests <(tail -n "+$((mark + 1))" "$server_log"))
   [ "$requests" = "$refetch" ] || fail "$name: the restart fetched"$'\n'"$requests"$'\n'"instead of"$'\n'"$refetch"
   expect_bundles_match "$data" "$manifest" "$work/package"
+  expect_no_problems "$work/$name.restart.log"
 done
 
 [ "$failures" -eq 0 ] && echo "tarvik resume end-to-end: all checks passed"

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# End-to-end: the tarvik player on the sample package. It must log the flags line and the device
-# description, then quit cleanly (status 0) after --frames N, on 'q' typed to the terminal
-# presenter, and on Ctrl-C.
+# End-to-end: the tarvik player on a copy of the sample package whose release server is a sample
+# server of the test's own. It must log the flags line and the device description, then quit
+# cleanly (status 0) after --frames N, on 'q' typed to the terminal presenter, and on Ctrl-C.
+#
+#   tarvik_run_test.sh <tarvik> <veltra-resserver> <sample build dir>
 set -uo pipefail
-tarvik=$1
+tarvik=$1 resserver=$2 sample=$3
 work=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_server; kill "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 source "$(dirname "$0")/e2e_support.sh"
+copy_server "$work/server"
+start_resserver "$work/server"
+make_package "$work/package" "$server_url"
+package=(--package "$work/package")
 
 # A run with a frame limit.
-"$tarvik" --frames 5 --fps 0 --data-dir "$work/data" >"$work/frames.log" 2>&1
+"$tarvik" "${package[@]}" --frames 5 --fps 0 --data-dir "$work/data" >"$work/frames.log" 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "--frames 5 exited with $status"
 expect_in "$work/frames.log" '<color=#FF8000>[SYS:]是否为发布版:True是否使用本地资源测试:False   DLL运行方式:Mono  反射调用未绑定方法:True</color>'
@@ -17,25 +23,26 @@ expect_in "$work/frames.log" '系统信息: Veltra Engine版本:'
 expect_in "$work/frames.log" '<b>Platform:</b>Android'
 expect_in "$work/frames.log" "<b>PersistentDataPath:</b>$work/data"
 expect_in "$work/frames.log" '<b>BundleIdentifier:</b>com.tarvik.sample'
-if grep -qE '^(Error|Exception|Warning):' "$work/frames.log"; then fail "the run logged problems: $(cat "$work/frames.log")"; fi
+expect_no_problems "$work/frames.log"
 
 # The terminal presenter is the default; with output redirected it writes plain lines, never the
 # escapes that redraw in place, and it takes keys from a piped stdin: "q" ends the run by itself.
 if grep -q $'\x1b' "$work/frames.log"; then fail "a redirected run wrote terminal escapes: $(cat -v "$work/frames.log")"; fi
-printf 'q\n' | timeout 30 "$tarvik" --fps 0 --data-dir "$work/data" >"$work/quit.log" 2>&1
+printf 'q\n' | timeout 30 "$tarvik" "${package[@]}" --fps 0 --data-dir "$work/data" >"$work/quit.log" 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "'q' on stdin did not end the run cleanly (status $status):"$'\n'"$(cat "$work/quit.log")"
-"$tarvik" --presenter none --frames 5 --fps 0 --data-dir "$work/data" >"$work/none.log" 2>&1
+"$tarvik" "${package[@]}" --presenter none --frames 5 --fps 0 --data-dir "$work/data" >"$work/none.log" 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "--presenter none exited with $status"
-if grep -qE '^(Error|Exception|Warning):|^\[ui\]' "$work/none.log"; then fail "--presenter none: $(cat "$work/none.log")"; fi
+expect_no_problems "$work/none.log"
+if grep -q '^\[ui\]' "$work/none.log"; then fail "--presenter none wrote [ui] lines: $(cat "$work/none.log")"; fi
 "$tarvik" --presenter window >"$work/bad-presenter.log" 2>&1
 status=$?
 [ "$status" -eq 2 ] || fail "--presenter window exited with $status"
 expect_in "$work/bad-presenter.log" "terminal or none"
 
 # A run ended by Ctrl-C.
-"$tarvik" --data-dir "$work/data" >"$work/interrupt.log" 2>&1 &
+"$tarvik" "${package[@]}" --data-dir "$work/data" >"$work/interrupt.log" 2>&1 &
 pid=$!
 interrupt_when_logged "$pid" "$work/interrupt.log" 'InternetReachability'
 pid=

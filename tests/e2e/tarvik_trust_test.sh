@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end: remote manifests the release player must refuse. For each, a first start fetches the
-# manifest, shows the retry dialog, fetches no bundle and writes nothing outside its data folder:
-#   - the signed manifest with one byte changed afterwards;
-#   - a manifest signed with another key;
+# manifest and its signature, shows a retry dialog, fetches no bundle and writes nothing, neither a
+# local manifest nor a file outside its data folder:
+#   - the signed manifest with one byte changed afterwards, and a manifest signed with another key:
+#     as if the manifest could not be fetched ("Could not reach the server");
 #   - manifests signed with the right key that name "../x" or "../../x", whose bytes the server
-#     holds at the place that name leads to.
+#     holds at the place that name leads to: as a manifest that does not parse ("The server's
+#     platform settings are wrong").
 #
 #   tarvik_trust_test.sh <tarvik> <veltra-resserver> <veltra-bundle> <sample build dir>
 set -uo pipefail
@@ -38,16 +40,23 @@ escaping_name() {  # name
   sign "$sample/keys/manifest.key"
 }
 
-cases=(tampered other_key "escaping_name ../x" "escaping_name ../../x")
+unparsable_dialog="The server's platform settings are wrong"
+# the manifest made by | the dialog shown
+cases=(
+  "tampered|$retry_dialog"
+  "other_key|$retry_dialog"
+  "escaping_name ../x|$unparsable_dialog"
+  "escaping_name ../../x|$unparsable_dialog"
+)
 for i in "${!cases[@]}"; do
-  case=${cases[$i]}
+  IFS='|' read -r case dialog <<<"${cases[$i]}"
   cp "$work/ABFiles.txt.good" "$manifest"
   $case
   run=$work/run$i
   mkdir -p "$run"
   mark=$(wc -l <"$server_log")
   start_tarvik "$run.log" "$work/package" "$run/data"
-  await_dialog 'Could not reach the server' OK
+  await_dialog "$dialog" OK
   quit_tarvik
   requests=$(tail -n "+$((mark + 1))" "$server_log" | cut -d' ' -f1-3 | sort -u)
   [ "$requests" = $'GET /Android/ABFiles.txt 200\nGET /Android/ABFiles.txt.sig 200\nGET /Version 200' ] ||

@@ -15,8 +15,6 @@ work=$(mktemp -d)
 trap 'stop_everything; rm -rf "$work"' EXIT
 source "$(dirname "$0")/e2e_support.sh"
 
-confirm_text='need to be downloaded'
-retry_text='Could not reach the server'
 version_request() { echo "${server_url}Version?v=1.0.0&pf=Android"; }
 
 copy_server "$work/server"
@@ -26,7 +24,7 @@ manifest=$work/server/Android/ABFiles.txt
 
 # 1. First start.
 start_tarvik "$work/first.log" "$work/package" "$work/data"
-press "$confirm_text" OK
+confirm_download
 expect_started 1
 quit_tarvik
 first_fetch=$(fetchable "$manifest" "$work/package")
@@ -34,6 +32,7 @@ expect_in "$work/first.log" "VersionURL:$(version_request)"
 expect_in "$work/first.log" "需要更新资源数：$(wc -l <<<"$first_fetch")"
 expect_in "$work/first.log" "Resources of $(size_text "$manifest" "$first_fetch") need to be downloaded"
 expect_in_order "$work/first.log" '[ui] Updating resources' '[ui] Update complete!' 'HotFix_Tarvik started'
+expect_no_problems "$work/first.log"
 [ "$(bundle_requests "$server_log")" = "$first_fetch" ] ||
   fail "the first start fetched other bundles than those not shipped inside:"$'\n'"$(bundle_requests "$server_log")"
 expect_bundles_match "$work/data" "$manifest" "$work/package"
@@ -46,25 +45,26 @@ quit_tarvik
 requests=$(tail -n "+$((mark + 1))" "$server_log" | cut -d' ' -f1-3)
 [ "$requests" = "GET /Version 200" ] || fail "a second start made other requests than the version's:"$'\n'"$requests"
 if grep -qF '[ui] dialog:' "$work/second.log"; then fail "a second start showed a dialog:"$'\n'"$(cat "$work/second.log")"; fi
+expect_no_problems "$work/second.log"
 
 # 3. Two changed sources at resource version 2. The platform manifest bundle "Android" changes with
 # them, as it holds every bundle's digest.
 cp -r "$sample/bundle_sources" "$work/sources"
 echo >>"$work/sources/UI/UIRoot.prefab"
 echo >>"$work/sources/Scene/Level/Battle.scene"
-cp "$manifest" "$work/manifest.v1"
 "$bundler" build --src "$work/sources" --out "$work/server/Android" --platform Android --version 2 --ext .bundle \
   --key "$sample/keys/manifest.key" >/dev/null || fail "veltra-bundle could not rebuild the server folder"
 set_version_answer "$work/server" ResVersion 2
 changed=$'Android\nscene/level/battle.scene.bundle\nui/uiroot.prefab.bundle'
 mark=$(wc -l <"$server_log")
 start_tarvik "$work/third.log" "$work/package" "$work/data"
-press "Resources of $(size_text "$manifest" "$changed") need to be downloaded" OK
+press "Resources of $(size_text "$manifest" "$changed") need to be downloaded" OK "$downloading"
 expect_started 2
 quit_tarvik
 requests=$(bundle_requests <(tail -n "+$((mark + 1))" "$server_log"))
 [ "$requests" = "$changed" ] || fail "the update to version 2 fetched other bundles than the changed ones:"$'\n'"$requests"
 expect_in "$work/third.log" "需要更新资源数：3"
+expect_no_problems "$work/third.log"
 expect_bundles_match "$work/data" "$manifest" "$work/package"
 grep -qxF "ui/uiroot.prefab.bundle|$(md5sum <"$work/server/Android/ui/uiroot.prefab.bundle" | cut -d' ' -f1)|$(stat -c %s "$work/server/Android/ui/uiroot.prefab.bundle")|False|2" \
   "$work/data/Android/ABFiles.txt" || fail "the changed built-in bundle is not recorded as downloaded:"$'\n'"$(cat "$work/data/Android/ABFiles.txt")"
@@ -73,12 +73,12 @@ grep -qxF "ui/uiroot.prefab.bundle|$(md5sum <"$work/server/Android/ui/uiroot.pre
 server_faults '{"faults": ["status:/Version:500"]}'
 mark=$(wc -l <"$server_log")
 start_tarvik "$work/fourth.log" "$work/package" "$work/fresh-data"
-press "$retry_text" OK
-press "$retry_text" OK
-await_dialog "$retry_text" OK
+press "$retry_dialog" OK VersionURL:
+press "$retry_dialog" OK VersionURL:
+await_dialog "$retry_dialog" OK
 server_faults
-type_keys "$dialog_button"
-press "$confirm_text" OK
+press_shown VersionURL:
+confirm_download
 expect_started 2
 quit_tarvik
 expect_in "$work/fourth.log" "URL Error[$(version_request)]:"
