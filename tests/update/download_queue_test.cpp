@@ -17,7 +17,7 @@ struct Outcome {
 
 // One server entry "a" (MD5 "new", 10 bytes) at server version 5 against a local entry.
 Outcome Compare(const char* localLine, bool fileOnDisk, uint64_t* total = nullptr, uint64_t* current = nullptr) {
-  ABResInfo remote("5|r\na|new|10|True|1\n");
+  ABResInfo remote("5|r\na|new|10|False|1\n");  // as a server lists its files
   const ABResInfo local(std::string("3|l\n") + localLine);
   const DownloadQueue queue = CompareManifests(remote, &local, [fileOnDisk](std::string_view) { return fileOnDisk; });
   const ABResFile& entry = *remote.dicFileInfo.begin();
@@ -40,6 +40,8 @@ TEST(DownloadQueue, EachLocalStateGivesItsOutcome) {
       {"same digest, in persistent storage but missing", "a|new|10|False|4\n", false, {true, false, 5}},
       {"same digest, in the package: no file needed", "a|new|10|True|4\n", false, {false, true, 4}},
       {"same digest, local version older: keeps the local state", "a|new|10|False|2\n", true, {false, false, 2}},
+      {"same digest, in the package at the new version: still loaded from it", "a|new|10|True|5\n", false,
+       {false, true, 5}},
       {"digests differ only in case: a change", "a|NEW|10|False|2\n", true, {true, false, 5}},
   };
   for (const Case& c : cases) {

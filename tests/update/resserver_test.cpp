@@ -137,6 +137,12 @@ TEST_F(ResServerTest, AdminEndpointChangesFaultsWhileServing) {
   EXPECT_EQ(client.Get("/Android/x.bundle")->body, kBundle);
 }
 
+TEST_F(ResServerTest, APortAnotherServerListensOnIsRefused) {
+  const int taken = Start().Port();
+  std::ostringstream log;
+  EXPECT_THROW(ResourceServer(Options{m_dir / "root", "127.0.0.1", taken, {}, 0}, log), std::runtime_error);
+}
+
 TEST(FaultTextTest, MalformedFaultsAreRefused) {
   const Fault stall = ParseFault("stall:/a:b:12");
   EXPECT_EQ(stall.kind, Fault::Kind::Stall);

@@ -130,6 +130,21 @@ TEST_F(VersionCheckUITest, AConfirmWhileTheDialogIsShownIsDropped) {
   EXPECT_EQ(ran, "first");
 }
 
+TEST_F(VersionCheckUITest, APressWhileTheDialogGrowsInClosesItForGood) {
+  VersionCheckUI* ui = LoadScreen();
+  ASSERT_NE(ui, nullptr);
+  int confirms = 0;
+  ui->Confirm([&] { ++confirms; }, nullptr, "first", "title", true);
+  StepSeconds(0.125f);
+  Tap(Centre(*ui->btnConfirm));
+  StepSeconds(1);
+  EXPECT_EQ(confirms, 1);
+  EXPECT_FALSE(IsVisible(*ui->goConfirm)) << "the opening animation must not bring it back";
+  ui->Confirm(nullptr, nullptr, "second", "title", true);
+  StepSeconds(0.5f);
+  EXPECT_EQ(ui->txtConfirmContent->GetText(), "second");
+}
+
 TEST_F(VersionCheckUITest, ATemplateMissingPartsNamesThemAndItsDialogNeverOpens) {
   WriteResource("VersionCheck/Broken.prefab", R"({
     "name": "Broken",

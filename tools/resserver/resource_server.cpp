@@ -217,6 +217,12 @@ ResourceServer::ResourceServer(Options options, std::ostream& log) : m_state(std
   state.delayMs = state.options.delayMs;
   // One request per connection, and a short idle time-out: an idle client never holds a thread.
   state.server.set_keep_alive_max_count(1).set_keep_alive_timeout(1);
+  // Address reuse only: the library's default port sharing would let a second server bind a port
+  // another one listens on, and the two would split the requests.
+  state.server.set_socket_options([](socket_t socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   state.server.Get(".*", [&state](const httplib::Request& request, httplib::Response& response) { state.Answer(request, response); });
   const auto admin = [&state](const httplib::Request& request, httplib::Response& response) { state.Admin(request, response); };
   state.server.Post(kAdminPath, admin);

@@ -27,6 +27,8 @@ DownloadQueue CompareManifests(ABResInfo& remote, const ABResInfo* local,
       file.isStreaming = false;
       Queue(queue, file, version);
     } else if (known->Version == version) {
+      // Current where it is: a bundle shipped inside the package is still loaded from there.
+      file.isStreaming = known->isStreaming;
       file.Version = version;
       queue.totalSizeVer += file.Size;
       queue.currentSizeVer += file.Size;
