@@ -3,7 +3,8 @@
 # dialogs answered through the terminal presenter's keys as a user would.
 #   1. A first start asks to download every bundle not shipped inside (and only those), fetches
 #      them, and starts the hot-fix on the server's resource version.
-#   2. A second start with the same storage asks the server for its version only.
+#   2. A second start with the same storage asks the server for its version only; Ctrl-C ends it
+#      cleanly, the script told of the quit after the frames it was given.
 #   3. The server publishes two changed bundles at a higher version: exactly those are fetched.
 #   4. A server that fails the version request: the retry dialog shows, and pressing its button
 #      after the server has recovered carries the start-up through.
@@ -31,7 +32,8 @@ first_fetch=$(fetchable "$manifest" "$work/package")
 expect_in "$work/first.log" "VersionURL:$(version_request)"
 expect_in "$work/first.log" "需要更新资源数：$(wc -l <<<"$first_fetch")"
 expect_in "$work/first.log" "Resources of $(size_text "$manifest" "$first_fetch") need to be downloaded"
-expect_in_order "$work/first.log" '[ui] Updating resources' '[ui] Update complete!' 'HotFix_Tarvik started'
+expect_in_order "$work/first.log" '[ui] Updating resources' '[ui] Update complete!' 'HotFix_Tarvik started' \
+  'HotFix_Tarvik: quit after'
 expect_no_problems "$work/first.log"
 [ "$(bundle_requests "$server_log")" = "$first_fetch" ] ||
   fail "the first start fetched other bundles than those not shipped inside:"$'\n'"$(bundle_requests "$server_log")"
@@ -41,7 +43,11 @@ expect_bundles_match "$work/data" "$manifest" "$work/package"
 mark=$(wc -l <"$server_log")
 start_tarvik "$work/second.log" "$work/package" "$work/data"
 expect_started 1
-quit_tarvik
+# Ctrl-C ends it as cleanly as q: the script hears of the quit after the frames it was given.
+interrupt_when_logged "$tarvik_pid" "$tarvik_log" "HotFix_Tarvik started"
+close_tarvik
+frames=$(sed -n 's/.*HotFix_Tarvik: quit after \([0-9]*\) frames.*/\1/p' "$work/second.log")
+[ "${frames:-0}" -gt 0 ] || fail "the script's quit line is missing or counts no frames:"$'\n'"$(cat "$work/second.log")"
 requests=$(tail -n "+$((mark + 1))" "$server_log" | cut -d' ' -f1-3)
 [ "$requests" = "GET /Version 200" ] || fail "a second start made other requests than the version's:"$'\n'"$requests"
 if grep -qF '[ui] dialog:' "$work/second.log"; then fail "a second start showed a dialog:"$'\n'"$(cat "$work/second.log")"; fi
