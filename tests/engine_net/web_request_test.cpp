@@ -253,6 +253,24 @@ TEST_F(WebRequestTest, APollDeliversForABoundedTimeAndTheRestArrivesInLaterFrame
   EXPECT_LE(mostInAFrame, 3);
 }
 
+// While the player waits for its next frame the transfers go on, so a frame's poll finds the bytes
+// already received; the completion still comes with a frame.
+TEST_F(WebRequestTest, BetweenFramesTheBodyArrivesAndTheNextFrameCompletesTheRequest) {
+  const std::string body = PatternBytes(1'000'000);
+  Serve("idle.bin", body);
+  const auto request = WebRequest::Get(server.Url("/idle.bin"));
+  StepFrame();  // the frame's poll hands the request over
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  Player::Current()->WaitUntil(until);
+  EXPECT_LT(std::chrono::steady_clock::now() - until, std::chrono::milliseconds(100)) << "the wait ends on time";
+  EXPECT_EQ(request->DownloadedBytes(), body.size());
+  EXPECT_FALSE(request->IsDone());
+  StepFrame();
+  ASSERT_TRUE(request->IsDone());
+  EXPECT_EQ(request->Error(), "");
+  EXPECT_TRUE(request->Text() == body);
+}
+
 TEST_F(WebRequestTest, OnDataStopsTheTransferByRefusingThrowingOrAborting) {
   Serve("big.bin", PatternBytes(3'000'000));
   std::shared_ptr<WebRequest> request;

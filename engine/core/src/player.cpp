@@ -125,12 +125,20 @@ int Player::RunRealTime(std::optional<int64_t> maxFrames, const std::atomic<bool
     nextFrame += frameLength;
     const auto now = Clock::now();
     if (nextFrame > now) {
-      std::this_thread::sleep_until(nextFrame);
+      WaitUntil(nextFrame);
     } else {
       nextFrame = now;  // behind schedule: carry on from here instead of rushing to catch up
     }
   }
   return 0;
+}
+
+void Player::WaitUntil(std::chrono::steady_clock::time_point until) {
+  if (m_idleWait) {
+    m_idleWait(until);
+  } else {
+    std::this_thread::sleep_until(until);
+  }
 }
 
 int Player::AddFrameHook(FrameHook when, std::function<void()> hook) {

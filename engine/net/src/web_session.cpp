@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -48,6 +49,13 @@ WebSession& WebSession::Current() {
   if (const auto session = s_session.lock()) return *session;
   auto session = std::make_shared<WebSession>();
   player->AddFrameHook(FrameHook::FrameStart, [session] { session->Poll(); });
+  player->SetIdleWait([weak = std::weak_ptr<WebSession>(session)](std::chrono::steady_clock::time_point until) {
+    if (const auto alive = weak.lock()) {
+      alive->WaitBetweenFrames(until);
+    } else {
+      std::this_thread::sleep_until(until);
+    }
+  });
   s_session = session;
   return *session;
 }
@@ -101,6 +109,19 @@ void WebSession::Poll() {
   ResumePaused(held);
   Perform();
   CompleteFinished();
+}
+
+void WebSession::WaitBetweenFrames(std::chrono::steady_clock::time_point until) {
+  if (m_requests.empty()) return std::this_thread::sleep_until(until);
+  const auto held = HoldAll();
+  // Nothing waits for a frame now: bytes may be handed over for as long as the wait lasts.
+  m_deliveryDeadline = until;
+  ResumePaused(held);
+  for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+    curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(left), nullptr);
+    Perform();
+  }
 }
 
 void WebSession::ResumePaused(const std::vector<std::shared_ptr<WebRequest>>& held) {

@@ -51,6 +51,9 @@ class WebSession {
   void End(WebRequest& request, std::string error);
   // Takes `request` out without raising anything (it is being destroyed, or ending).
   void Remove(WebRequest& request);
+  // Between frames: keeps the transfers moving until `until`, handing bytes over as they arrive,
+  // so that a frame's poll finds them received. Completions wait for that poll.
+  void WaitBetweenFrames(std::chrono::steady_clock::time_point until);
 
  private:
   void Poll();

@@ -15,6 +15,7 @@
 //   7. saving the stored settings if they changed
 //   8. if quitting was asked for: OnApplicationQuit on every component, and a last save
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -80,6 +81,13 @@ class Player {
   int AddFrameHook(FrameHook when, std::function<void()> hook);
   void RemoveFrameHook(int id);
 
+  // How RunRealTime waits for the next frame. By default it sleeps; the web requests' transfer
+  // engine installs a wait that keeps its transfers moving meanwhile. It must return by `until`.
+  using IdleWait = std::function<void(std::chrono::steady_clock::time_point until)>;
+  void SetIdleWait(IdleWait wait) { m_idleWait = std::move(wait); }
+  // Waits until `until` as the installed idle wait does.
+  void WaitUntil(std::chrono::steady_clock::time_point until);
+
  private:
   void RunHooks(FrameHook when);
   void RunPhysicsSteps();
@@ -91,6 +99,7 @@ class Player {
   bool m_hasQuit = false;
   int m_nextHookId = 1;
   std::map<int, std::pair<FrameHook, std::function<void()>>> m_hooks;
+  IdleWait m_idleWait;
 };
 
 }  // namespace Engine
