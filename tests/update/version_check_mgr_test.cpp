@@ -107,6 +107,20 @@ TEST_F(VersionCheckFlowTest, ABuiltInManifestAtTheServersVersionIsUsedEvenOverAN
   EXPECT_EQ(RegisteredLocation(kConfig.name), "");
 }
 
+TEST_F(VersionCheckFlowTest, AnUnreadableLocalManifestGivesWayToTheBuiltInOne) {
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kConfig});
+  WriteFile(PersistentFolder() / "ABFiles.txt", "2|data\ndata/config.bundle|x|lots|False|2\n");
+  LogCapture log;
+  StartCheck();
+  ConfirmDownload();
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("The local manifest cannot be read")));
+  EXPECT_EQ(Requests("/Android/" + kShipped.name), 0);
+  EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
+  EXPECT_EQ(RegisteredLocation(kShipped.name), AppSetting::StreamingAssetsURL() + kShipped.name);
+}
+
 TEST_F(VersionCheckFlowTest, WithTheCheckSwitchedOffNoRequestIsMadeAndTheBuiltInManifestIsUsed) {
   AppSetting::IsVersionCheck = false;
   ShipInside(2, {kShipped});

@@ -4,6 +4,7 @@
 #include <future>
 #include <optional>
 
+#include "background_work.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/managers.h"
@@ -108,8 +109,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   }
 
   std::future<std::string> committing = receiver->file->Commit();
-  CTask<> committed = RoutineBase::WaitUntil(
-      [&committing] { return committing.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  CTask<> committed = WaitUntilReady(committing);
   co_await committed;
   const std::string commitError = committing.get();
   if (!commitError.empty()) {

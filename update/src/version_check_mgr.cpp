@@ -6,6 +6,7 @@
 #include <future>
 #include <stdexcept>
 
+#include "background_work.h"
 #include "assets/asset_bundle_manager.h"
 #include "engine/assets/asset_types.h"
 #include "engine/assets/builtin_resources.h"
@@ -51,15 +52,6 @@ CTask<Fetched> Fetch(std::string url) {
 
 bool IsWebUrl(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
-bool IsBusy(const std::future<void>& work) {
-  return work.valid() && work.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
-}
-
-CTask<> WaitUntilReady(const std::future<void>& work) {
-  CTask<> ready = RoutineBase::WaitUntil([&work] { return !IsBusy(work); });
-  co_await ready;
-}
-
 float Fraction(uint64_t part, uint64_t whole) { return static_cast<float>(part) / static_cast<float>(whole); }
 
 // The local manifest, or null when its text does not parse: the built-in manifest then stands in,
@@ -68,7 +60,7 @@ std::shared_ptr<ABResInfo> ParseLocalManifest(std::string_view text) {
   try {
     return std::make_shared<ABResInfo>(text, false);
   } catch (const ManifestError& error) {
-    CLog::Error(std::string("The local manifest cannot be read and is set aside: ") + error.what());
+    CLog::Error(std::string("The local manifest cannot be read; the built-in one stands in: ") + error.what());
     return nullptr;
   }
 }
