@@ -258,6 +258,33 @@ TEST_F(VersionCheckFlowTest, AFileWithWrongBytesIsRetriedEveryTwoSecondsWithTheD
   EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
 }
 
+// Each worker fetches one file at a time. Every file stalls after its first bytes, so the temporary
+// files being received show the workers: one per queued file, five at the most.
+TEST_F(VersionCheckFlowTest, OneWorkerPerQueuedFileUpToFive) {
+  ShipInside(0, {kShipped});
+  for (const int files : {3, 7}) {
+    SCOPED_TRACE(files);
+    const std::string folder = "stalled" + std::to_string(files);
+    std::vector<BundleFile> published{kShipped};
+    for (int i = 0; i < files; ++i) {
+      published.push_back({folder + "/file" + std::to_string(i) + ".bundle", std::string(1000, 's')});
+      server->AddFault(ResServer::ParseFault("stall:/Android/" + published.back().name + ":10"));
+    }
+    Publish(3, published);
+    checkEnded = false;
+    Mgr::VersionCheck->Dispose();
+    Mgr::VersionCheck = Engine::SceneObject::Find("__Manager__")->AddComponent<VersionCheckMgr>();
+    StartCheck();
+    ConfirmDownload();
+    StepSeconds(1.5f);
+    int receiving = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PersistentFolder() / folder)) {
+      if (entry.path().extension() == ".part") ++receiving;
+    }
+    EXPECT_EQ(receiving, std::min(files, 5));
+  }
+}
+
 TEST_F(VersionCheckFlowTest, AnInterimSaveKeepsThePreviousStateOfEveryFileNotYetArrived) {
   const BundleFile oldHero{kHero.name, "old hero"};
   ShipInside(0, {kShipped});
