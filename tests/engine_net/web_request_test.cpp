@@ -198,6 +198,21 @@ TEST_F(WebRequestTest, AnAbsolutePathAndAFourSlashFileUrlNameLocalFilesToo) {
   }
 }
 
+// A request started by another's completion goes to the transfer engine in the same poll: two
+// local reads in a row take one frame.
+TEST_F(WebRequestTest, ARequestStartedOnCompletionProceedsInTheSamePoll) {
+  Serve("first.txt", "first");
+  Serve("second.txt", "second");
+  std::shared_ptr<WebRequest> second;
+  const auto first = WebRequest::Get(FileUrl(served.Path() / "first.txt"));
+  first->AddCompleted([&](AsyncOperation&) { second = WebRequest::Get(FileUrl(served.Path() / "second.txt")); });
+  StepFrame();
+  ASSERT_TRUE(first->IsDone());
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->IsDone());
+  EXPECT_EQ(second->Text(), "second");
+}
+
 TEST_F(WebRequestTest, MissingLocalFileIsAnErrorNotAnEmptyBody) {
   const auto request = WebRequest::Get(FileUrl(served.Path() / "absent.txt"));
   ASSERT_TRUE(StepUntilDone(*request));

@@ -18,6 +18,9 @@ std::weak_ptr<WebSession> s_session;
 constexpr long kMaxRedirects = 10;
 // The share of a frame that receiving may take.
 constexpr std::chrono::milliseconds kDeliveryTimePerPoll{8};
+// Passes of one poll over requests that completions started (a bound for handlers that keep
+// starting requests).
+constexpr int kRoundsPerPoll = 4;
 
 void InitCurlOnce() {
   static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -100,15 +103,30 @@ void WebSession::Remove(WebRequest& request) {
 
 void WebSession::Poll() {
   if (m_requests.empty()) return;
-  // Until the poll returns, no callback below can free a request that curl or this poll still uses.
-  const auto held = HoldAll();
   m_deliveryDeadline = std::chrono::steady_clock::now() + kDeliveryTimePerPoll;
-  for (const auto& request : held) {
-    if (!request->m_transfer && !request->IsDone()) Attach(*request);
+  // Until the poll returns, no callback below can free a request that curl or this poll still uses.
+  std::vector<std::vector<std::shared_ptr<WebRequest>>> held{HoldAll()};
+  AttachWaiting(held.back());
+  ResumePaused(held.back());
+  // Completion handlers often start the next request (a manifest, then the file it names); those
+  // go to curl in the same poll, so a chain of local reads takes one frame, not one per link.
+  for (int round = 1;; ++round) {
+    Perform();
+    CompleteFinished();
+    if (round == kRoundsPerPoll || DeliveryTimeSpent()) break;
+    held.push_back(HoldAll());
+    if (!AttachWaiting(held.back())) break;
   }
-  ResumePaused(held);
-  Perform();
-  CompleteFinished();
+}
+
+bool WebSession::AttachWaiting(const std::vector<std::shared_ptr<WebRequest>>& held) {
+  bool attached = false;
+  for (const auto& request : held) {
+    if (request->m_transfer || request->IsDone()) continue;
+    Attach(*request);
+    attached = true;
+  }
+  return attached;
 }
 
 void WebSession::WaitBetweenFrames(std::chrono::steady_clock::time_point until) {

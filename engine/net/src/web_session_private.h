@@ -59,6 +59,8 @@ class WebSession {
   void Poll();
   std::vector<std::shared_ptr<WebRequest>> HoldAll() const;
   void Attach(WebRequest& request);
+  // Hands the requests not yet with curl to it; false when there were none.
+  bool AttachWaiting(const std::vector<std::shared_ptr<WebRequest>>& held);
   void ResumePaused(const std::vector<std::shared_ptr<WebRequest>>& held);
   void Perform();
   void CompleteFinished();
