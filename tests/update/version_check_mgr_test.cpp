@@ -285,6 +285,24 @@ TEST_F(VersionCheckFlowTest, OneWorkerPerQueuedFileUpToFive) {
   }
 }
 
+TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedAndOnlyLogged) {
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kConfig});
+  // A folder where the temporary file must go.
+  std::filesystem::create_directories(PersistentFolder() / (kConfig.name + ".part"));
+  LogCapture log;
+  StartCheck();
+  ConfirmDownload();
+  StepSeconds(11);  // more than five attempts
+  EXPECT_FALSE(DialogShown()) << "write failures show no dialog";
+  EXPECT_FALSE(checkEnded);
+  EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("文件保存失败！！！！" + kConfig.name + "\n")));
+  EXPECT_GE(Requests("/Android/" + kConfig.name), 5);
+  std::filesystem::remove(PersistentFolder() / (kConfig.name + ".part"));
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
+}
+
 TEST_F(VersionCheckFlowTest, AnInterimSaveKeepsThePreviousStateOfEveryFileNotYetArrived) {
   const BundleFile oldHero{kHero.name, "old hero"};
   ShipInside(0, {kShipped});

@@ -78,6 +78,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   co_await transfer;
 
   if (receiver->saveError.empty() && request->HasError()) {
+    receiver->file.reset();  // the next attempt starts its temporary file afresh
     CLog::Error("DownLoad Error:" + url + "  " + request->Error());
     ++downErrorNum;
     CTask<> retry = RetryLater();
@@ -88,8 +89,9 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
     }
     co_return;
   }
-  // An empty file sends no bytes, so it is made here.
-  if (!receiver->Open()) {
+  // A write that failed ended the transfer; an empty file sends no bytes, so it is made here.
+  if (!receiver->saveError.empty() || !receiver->Open()) {
+    receiver->file.reset();
     CTask<> retry = RetryAfterSaveFailure(receiver->saveError);
     co_await retry;
     co_return;
