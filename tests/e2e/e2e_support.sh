@@ -101,6 +101,14 @@ start_resserver() {  # root [veltra-resserver options...]
   set_version_answer "$root" ResURL "\"${server_url}Android/\""
 }
 
+# The usual set-up of a run: a copy of the sample server folder in $work/server served by
+# veltra-resserver, and a copy of the sample package in $work/package whose release server it is.
+serve_sample() {
+  copy_server "$work/server"
+  start_resserver "$work/server"
+  make_package "$work/package" "$server_url"
+}
+
 stop_server() {
   [ -n "${server_pid:-}" ] || return 0
   kill "$server_pid" 2>/dev/null

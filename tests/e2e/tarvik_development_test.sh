@@ -20,9 +20,7 @@ device='<b>BundleIdentifier:</b>com.tarvik.sample'
 started='[SYS:]HotFix_Tarvik started on resource version 1'
 quit='[SYS:]HotFix_Tarvik: quit after '
 
-copy_server "$work/server"
-start_resserver "$work/server"
-make_package "$work/package" "$server_url"
+serve_sample
 cd "$run_dir" || exit 1
 
 # The first run brings persistent storage up to date.

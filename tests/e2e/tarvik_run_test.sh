@@ -9,9 +9,7 @@ tarvik=$1 resserver=$2 sample=$3
 work=$(mktemp -d)
 trap 'stop_server; kill "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 source "$(dirname "$0")/e2e_support.sh"
-copy_server "$work/server"
-start_resserver "$work/server"
-make_package "$work/package" "$server_url"
+serve_sample
 package=(--package "$work/package")
 
 # A run with a frame limit.

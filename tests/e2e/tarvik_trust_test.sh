@@ -15,9 +15,7 @@ work=$(mktemp -d)
 trap 'stop_everything; rm -rf "$work"' EXIT
 source "$(dirname "$0")/e2e_support.sh"
 
-copy_server "$work/server"
-start_resserver "$work/server"
-make_package "$work/package" "$server_url"
+serve_sample
 manifest=$work/server/Android/ABFiles.txt
 cp "$manifest" "$work/ABFiles.txt.good"
 "$bundler" keygen --out "$work/other-key" >/dev/null || fail "veltra-bundle keygen failed"

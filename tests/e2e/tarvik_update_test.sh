@@ -18,9 +18,7 @@ source "$(dirname "$0")/e2e_support.sh"
 
 version_request() { echo "${server_url}Version?v=1.0.0&pf=Android"; }
 
-copy_server "$work/server"
-start_resserver "$work/server"
-make_package "$work/package" "$server_url"
+serve_sample
 manifest=$work/server/Android/ABFiles.txt
 
 # 1. First start.

@@ -22,9 +22,7 @@ source "$(dirname "$0")/../../e2e/e2e_support.sh"
 
 # The start-up asks the version server first; with storage already at the server's version it
 # goes on without a download.
-copy_server "$work/server"
-start_resserver "$work/server"
-make_package "$work/package" "$server_url"
+serve_sample
 
 # Inodes of the sockets listening on $port (state 0A; addresses are hex).
 listening_inodes() {
