@@ -1,5 +1,7 @@
 // veltra-resserver: the version endpoint, files below the root and nothing outside it, each
-// fault switch, the admin endpoint, and the binary's command line.
+// fault switch, the request counts, the admin endpoint, and the binary's command line. The tests'
+// loopback server is this server: tests/engine_net/loopback_http_server_test.cpp stops it with an
+// answer stalled and an idle client open.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -48,6 +50,7 @@ class ResServerTest : public ::testing::Test {
 };
 
 TEST_F(ResServerTest, AnswersVersionFilesAndNothingOutsideTheRoot) {
+  std::filesystem::create_symlink(m_dir / "secret.key", m_dir / "root" / "Android" / "link.key");
   Start();
   httplib::Client client = Client();
   const auto version = client.Get("/Version?v=1.0.0&pf=Android&t=2024-01-02%2003:04:05Z");
@@ -62,7 +65,7 @@ TEST_F(ResServerTest, AnswersVersionFilesAndNothingOutsideTheRoot) {
   EXPECT_EQ(client.Get("/Android/missing.bundle")->status, 404);
   EXPECT_EQ(client.Get("/Android")->status, 404);
   for (const char* path : {"/../secret.key", "/Android/../../secret.key", "/%2e%2e/secret.key", "/Android%2f..%2f..%2fsecret.key",
-                           "/Android\\..\\..\\secret.key"}) {
+                           "/Android\\..\\..\\secret.key", "/Android/link.key"}) {
     const auto answer = client.Get(path);
     ASSERT_TRUE(answer) << path;
     EXPECT_EQ(answer->status, 403) << path;
@@ -74,7 +77,7 @@ TEST_F(ResServerTest, AnswersVersionFilesAndNothingOutsideTheRoot) {
 
 TEST_F(ResServerTest, EachFaultSwitch) {
   Start({ParseFault("status:/Version:500"), ParseFault("reset:/Android/x.bundle:1000"), ParseFault("stall:/Version.txt:5"),
-         ParseFault("wrong:/Android/y.bundle"), ParseFault("failfirst:/Android/z.bundle:2")});
+         ParseFault("wrong:/Android/y.bundle"), ParseFault("failfirst:/Android/z.bundle:2"), ParseFault("redirect:/old:/Version.txt")});
   std::ofstream(m_dir / "root" / "Android" / "y.bundle", std::ios::binary) << kBundle;
   std::ofstream(m_dir / "root" / "Android" / "z.bundle", std::ios::binary) << "zz";
   httplib::Client client = Client();
@@ -98,18 +101,33 @@ TEST_F(ResServerTest, EachFaultSwitch) {
   EXPECT_EQ(client.Get("/Android/z.bundle")->body, "zz");
   EXPECT_EQ(client.Get("/Android/z.bundle")->body, "zz");
 
+  const auto redirect = client.Get("/old");
+  ASSERT_TRUE(redirect);
+  EXPECT_EQ(redirect->status, 302);
+  EXPECT_EQ(redirect->get_header_value("Location"), "/Version.txt");
+
   EXPECT_NE(m_log.str().find("GET /Android/x.bundle 200 1000 [reset]\n"), std::string::npos) << m_log.str();
+  EXPECT_NE(m_log.str().find("GET /old 302 0 [redirect]\n"), std::string::npos) << m_log.str();
   m_server->SetDelayMs(300);
   const auto delayed = std::chrono::steady_clock::now();
   EXPECT_EQ(client.Get("/Android/z.bundle")->status, 200);
   EXPECT_GE(std::chrono::steady_clock::now() - delayed, std::chrono::milliseconds(300));
-  // Stopping does not wait for a stalled answer.
-  std::thread stalled([&] { (void)Client().Get("/Version.txt"); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  const auto stopping = std::chrono::steady_clock::now();
-  m_server.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(1));
-  stalled.join();
+}
+
+TEST_F(ResServerTest, CountsEveryGetPerPathFaultyAnswersIncluded) {
+  Start({ParseFault("status:/Version.txt:503"), ParseFault("redirect:/old:/Version.txt")});
+  httplib::Client client = Client();
+  for (const char* path : {"/Android/x.bundle", "/Android/x.bundle", "/Version.txt", "/old", "/missing", "/Version?v=1"}) {
+    ASSERT_TRUE(client.Get(path)) << path;
+  }
+  ASSERT_TRUE(client.Delete("/_faults"));
+  EXPECT_EQ(m_server->RequestCount("/Android/x.bundle"), 2);
+  EXPECT_EQ(m_server->RequestCount("/Version.txt"), 1);  // the redirect was not followed
+  EXPECT_EQ(m_server->RequestCount("/old"), 1);
+  EXPECT_EQ(m_server->RequestCount("/missing"), 1);
+  EXPECT_EQ(m_server->RequestCount("/Version"), 1);  // counted without the query
+  EXPECT_EQ(m_server->RequestCount("/_faults"), 0);
+  EXPECT_EQ(m_server->RequestCount("/never"), 0);
 }
 
 TEST_F(ResServerTest, AdminEndpointChangesFaultsWhileServing) {
@@ -149,7 +167,12 @@ TEST(FaultTextTest, MalformedFaultsAreRefused) {
   EXPECT_EQ(stall.path, "/a:b");
   EXPECT_EQ(stall.value, 12u);
   EXPECT_EQ(ParseFault("wrong:/x").path, "/x");
-  for (const char* bad : {"", "status", "status:/x", "status:/x:abc", "status:/x:99", "status:/x:600", "stall:x:1", "boom:/x:1", "reset:/x:-1"}) {
+  const Fault redirect = ParseFault("redirect:/old:http://127.0.0.1:8080/new");
+  EXPECT_EQ(redirect.kind, Fault::Kind::Redirect);
+  EXPECT_EQ(redirect.path, "/old");
+  EXPECT_EQ(redirect.location, "http://127.0.0.1:8080/new");
+  for (const char* bad : {"", "status", "status:/x", "status:/x:abc", "status:/x:99", "status:/x:600", "stall:x:1", "boom:/x:1", "reset:/x:-1",
+                          "redirect:/x", "redirect:/x:", "redirect:x:/y"}) {
     EXPECT_THROW((void)ParseFault(bad), std::invalid_argument) << bad;
   }
 }

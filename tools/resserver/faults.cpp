@@ -6,15 +6,19 @@
 namespace ResServer {
 namespace {
 
+// What follows the path: nothing, ":NUMBER" or ":LOCATION".
+enum class Argument { None, Count, Location };
+
 struct KindName {
   std::string_view name;
   Fault::Kind kind;
-  bool hasValue;
+  Argument argument;
 };
 
 constexpr KindName kKinds[] = {
-    {"status", Fault::Kind::Status, true}, {"reset", Fault::Kind::Reset, true},         {"stall", Fault::Kind::Stall, true},
-    {"wrong", Fault::Kind::Wrong, false},  {"failfirst", Fault::Kind::FailFirst, true},
+    {"status", Fault::Kind::Status, Argument::Count},       {"reset", Fault::Kind::Reset, Argument::Count},
+    {"stall", Fault::Kind::Stall, Argument::Count},         {"wrong", Fault::Kind::Wrong, Argument::None},
+    {"failfirst", Fault::Kind::FailFirst, Argument::Count}, {"redirect", Fault::Kind::Redirect, Argument::Location},
 };
 
 [[noreturn]] void Fail(std::string_view text, const std::string& problem) {
@@ -38,14 +42,21 @@ Fault ParseFault(std::string_view text) {
   for (const KindName& candidate : kKinds) {
     if (candidate.name == kindName) kind = &candidate;
   }
-  if (!kind) Fail(text, "unknown kind \"" + std::string(kindName) + "\" (status, reset, stall, wrong, failfirst)");
+  if (!kind) Fail(text, "unknown kind \"" + std::string(kindName) + "\" (status, reset, stall, wrong, failfirst, redirect)");
   std::string_view path = text.substr(kindEnd + 1);
-  Fault fault{kind->kind, {}, 0};
-  if (kind->hasValue) {
+  Fault fault{kind->kind, {}, 0, {}};
+  if (kind->argument == Argument::Count) {
+    // A count holds no ':', so the last one ends the path.
     const size_t valueStart = path.rfind(':');
     if (valueStart == std::string_view::npos) Fail(text, std::string(kindName) + " needs :/PATH:NUMBER");
     fault.value = ParseCount(text, path.substr(valueStart + 1));
     path = path.substr(0, valueStart);
+  } else if (kind->argument == Argument::Location) {
+    // A location may hold ':' ("http://host:port/"), so the first one ends the path.
+    const size_t locationStart = path.find(':');
+    if (locationStart == std::string_view::npos || locationStart + 1 == path.size()) Fail(text, std::string(kindName) + " needs :/PATH:LOCATION");
+    fault.location = std::string(path.substr(locationStart + 1));
+    path = path.substr(0, locationStart);
   }
   if (!path.starts_with('/')) Fail(text, "the path must start with \"/\"");
   if (fault.kind == Fault::Kind::Status && (fault.value < 100 || fault.value > 599)) Fail(text, "the status must be 100 to 599");

@@ -30,6 +30,9 @@ Options:
                     stall:/PATH:BYTES    send BYTES of the body, then nothing more
                     wrong:/PATH          send the body with every byte changed
                     failfirst:/PATH:N    answer 503 to the next N requests, then recover
+                    redirect:/PATH:LOCATION
+                                         answer 302 to LOCATION, a path or a URL (PATH
+                                         ends at its first ":")
   --delay-ms N    wait N milliseconds before every answer
 
 Requests:

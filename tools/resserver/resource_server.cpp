@@ -57,6 +57,7 @@ const char* KindName(Fault::Kind kind) {
     case Fault::Kind::Stall: return "stall";
     case Fault::Kind::Wrong: return "wrong";
     case Fault::Kind::FailFirst: return "failfirst";
+    case Fault::Kind::Redirect: return "redirect";
   }
   return "?";
 }
@@ -90,6 +91,7 @@ struct ResourceServer::State {
   std::condition_variable stoppingChanged;
   bool stopping = false;
   std::map<std::string, Fault, std::less<>> faults;
+  std::map<std::string, int, std::less<>> requestCounts;
   int delayMs = 0;
 };
 
@@ -97,6 +99,7 @@ void ResourceServer::State::Answer(const httplib::Request& request, httplib::Res
   int delay = 0;
   {
     std::lock_guard lock(mutex);
+    ++requestCounts[request.path];
     delay = delayMs;
   }
   if (delay > 0 && !Sleep(std::chrono::milliseconds(delay))) {
@@ -106,6 +109,10 @@ void ResourceServer::State::Answer(const httplib::Request& request, httplib::Res
   const std::optional<Fault> fault = TakeFault(request.path);
   if (fault && (fault->kind == Fault::Kind::Status || fault->kind == Fault::Kind::FailFirst)) {
     response.status = fault->kind == Fault::Kind::Status ? static_cast<int>(fault->value) : 503;
+    return Log(request, response.status, 0, fault);
+  }
+  if (fault && fault->kind == Fault::Kind::Redirect) {
+    response.set_redirect(fault->location);
     return Log(request, response.status, 0, fault);
   }
   FileAnswer content = Content(request);
@@ -249,6 +256,12 @@ ResourceServer::~ResourceServer() {
 }
 
 int ResourceServer::Port() const { return m_state->port; }
+
+int ResourceServer::RequestCount(std::string_view path) const {
+  std::lock_guard lock(m_state->mutex);
+  const auto found = m_state->requestCounts.find(path);
+  return found == m_state->requestCounts.end() ? 0 : found->second;
+}
 
 void ResourceServer::AddFault(Fault fault) {
   std::lock_guard lock(m_state->mutex);

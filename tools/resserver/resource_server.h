@@ -13,12 +13,15 @@
 // The admin endpoint answers loopback clients only (403 otherwise) and is never faulted.
 // Every request is logged as one line: METHOD PATH STATUS BYTES [fault].
 //
-// The constructor binds and starts answering on threads of its own; the destructor stops the
-// server promptly, stalled answers included.
+// Every connection carries one request (the answer says "Connection: close"), so no idle client
+// keeps a server thread busy. The port is never shared: one that another server listens on is
+// refused. The constructor binds and starts answering on threads of its own; the destructor stops
+// the server promptly, stalled answers included. The tests' loopback server is this server too.
 #include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "faults.h"
@@ -42,6 +45,11 @@ class ResourceServer {
   ResourceServer& operator=(const ResourceServer&) = delete;
 
   [[nodiscard]] int Port() const;
+  // How many GETs reached `path` (without the query: "/Version"), faulty answers included; the
+  // admin endpoint's requests are not counted.
+  [[nodiscard]] int RequestCount(std::string_view path) const;
+  // Faults, the delay and the counts may be changed or read from any thread while the server
+  // answers. A new fault for a path replaces the old one.
   void AddFault(Fault fault);
   void SetDelayMs(int milliseconds);
   void ClearFaults();

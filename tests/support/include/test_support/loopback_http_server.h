@@ -1,28 +1,29 @@
 #pragma once
-// An HTTP server on 127.0.0.1 for tests that cross the network. It serves the files below a folder
-// on a port the system picks, answers on threads of its own, and can be told, per path, to fail
-// the way real servers and networks do. The constructor starts it; the destructor stops it
-// promptly, even while an answer is stalled.
+// An HTTP server on 127.0.0.1 for tests that cross the network: the development resource server
+// (tools/resserver/resource_server.h) on a port the system picks, its request log discarded, with
+// its fault switches named for tests. It serves the files below a folder, answers on threads of
+// its own, and can be told, per path, to fail the way real servers and networks do. The
+// constructor starts it; the destructor stops it promptly, even while an answer is stalled. Like
+// the resource server it also answers GET /Version and the admin endpoint /_faults.
 //
 // Every connection carries one request (the answer says "Connection: close"), so no idle
 // connection keeps a server thread busy.
 #include <cstddef>
 #include <filesystem>
-#include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
+
+#include "resource_server.h"
 
 namespace Engine::Testing {
 
 class LoopbackHttpServer {
  public:
-  // Serves GETs of the files below `root` (which may be filled later): 404 for missing files and
-  // folders, 403 for paths that lead outside `root`. Throws std::runtime_error when it can not
-  // listen.
+  // Serves GETs of the files below the folder `root` (which may be filled later): 404 for missing
+  // files and folders, 403 for paths that lead outside `root`. Throws std::runtime_error when
+  // `root` is not a folder or the server can not listen.
   explicit LoopbackHttpServer(std::filesystem::path root);
-  ~LoopbackHttpServer();
-  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
-  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
   int Port() const;
   // "http://127.0.0.1:PORT/"
@@ -51,8 +52,10 @@ class LoopbackHttpServer {
   void ClearFaults();
 
  private:
-  struct State;
-  std::unique_ptr<State> m_state;
+  // A stream without a buffer writes nothing: the server's request log is not kept. Declared
+  // before the server, which writes to it until it stops.
+  std::ostream m_discardedLog{nullptr};
+  ResServer::ResourceServer m_server;
 };
 
 }  // namespace Engine::Testing
