@@ -228,6 +228,19 @@ TEST_F(UIMgrTest, EachAnimationTakesItsTimeAndEndsWhereItShould) {
   }
 }
 
+TEST_F(UIMgrTest, AScaleAnimationReplacesOneStillRunningOnTheSameObject) {
+  Engine::Ref<Engine::SceneObject> shop = LoadScreen("ShopPanel", "UIPopup");
+  ASSERT_TRUE(shop);
+  int64_t grown = -1;
+  int64_t shrunk = -1;
+  Tasks::CTaskExtension::Run(Animate(shop, EUIAnim::ScaleIn, &grown));
+  player->Step(1.0f / 16);
+  Tasks::CTaskExtension::Run(Animate(shop, EUIAnim::ScaleOut, &shrunk));
+  for (int frame = 0; frame < 16; ++frame) player->Step(1.0f / 16);
+  EXPECT_GE(shrunk, 0);
+  EXPECT_NEAR(shop->GetTransform().LocalScale().x, 0, 1e-5) << "the growing in must not bring it back";
+}
+
 TEST_F(UIMgrTest, FadeInStartsFromZeroAndReturnsToEachGraphicsAlpha) {
   Engine::Ref<Engine::SceneObject> shop = LoadScreen("ShopPanel", "UIPopup");
   ASSERT_TRUE(shop);

@@ -132,10 +132,13 @@ Tasks::CTask<> UIMgr::UIAnim(Engine::Ref<Engine::SceneObject> target, EUIAnim an
       break;
     }
     case EUIAnim::ScaleIn:
+      // A new scale animation replaces one still running: the older one would undo it when it ends.
+      Engine::Tweens::KillAll(target.Get());
       Engine::Tweens::Scale(target->GetTransform(), 0, kScaleInSeconds).WithEasing(Engine::Easing::BackOut).AsFrom();
       seconds = kScaleInSeconds;
       break;
     case EUIAnim::ScaleOut:
+      Engine::Tweens::KillAll(target.Get());
       Engine::Tweens::Scale(target->GetTransform(), 0, kScaleOutSeconds).WithEasing(Engine::Easing::BackIn);
       seconds = kScaleOutSeconds;
       break;

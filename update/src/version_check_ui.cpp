@@ -4,7 +4,6 @@
 #include <type_traits>
 
 #include "engine/serialize/component_registry.h"
-#include "engine/tween/tween.h"
 #include "shell/clog.h"
 #include "shell/managers.h"
 #include "ui/extension_methods.h"
@@ -97,9 +96,6 @@ void VersionCheckUI::PressButton(const std::function<void()>& action) {
 
 Veltra::Tasks::CTask<> VersionCheckUI::CloseConfirm(std::function<void()> action) {
   Engine::Ref<VersionCheckUI> self = this;
-  // A press while the dialog still grows in: the opening animation would bring it back after the
-  // close hid it, and every later dialog would be dropped as "already open".
-  Engine::Tweens::KillAll(goConfirm.Get());
   Veltra::Tasks::CTask<> close = Veltra::Mgr::UI->UIAnim(goConfirm, Veltra::EUIAnim::ScaleOut);
   co_await close;
   if (!self) co_return;  // the screen went away while the dialog was closing
