@@ -135,15 +135,8 @@ class UpdateFlowTest : public UpdateScreenTest {
   }
   bool WaitForCheck(float seconds = 30) { return StepUntil([this] { return checkEnded; }, seconds); }
 
-  // Requests the server answered for `path` ("GET /Android/a.bundle 200 ...").
-  int Requests(const std::string& path) const {
-    std::istringstream lines(serverLog.str());
-    int count = 0;
-    for (std::string line; std::getline(lines, line);) {
-      if (line.starts_with("GET " + path + " ") || line.starts_with("GET " + path + "?")) ++count;
-    }
-    return count;
-  }
+  // GETs of `path` ("/Android/a.bundle") the server has answered, faulty ones included.
+  int Requests(const std::string& path) const { return server->RequestCount(path); }
 
   std::string appVersion = "1.0.0";
   std::ostringstream serverLog;

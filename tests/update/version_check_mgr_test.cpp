@@ -276,12 +276,18 @@ TEST_F(VersionCheckFlowTest, OneWorkerPerQueuedFileUpToFive) {
     Mgr::VersionCheck = Engine::SceneObject::Find("__Manager__")->AddComponent<VersionCheckMgr>();
     StartCheck();
     ConfirmDownload();
-    StepSeconds(1.5f);
-    int receiving = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(PersistentFolder() / folder)) {
-      if (entry.path().extension() == ".part") ++receiving;
-    }
-    EXPECT_EQ(receiving, std::min(files, 5));
+    const auto receiving = [&] {
+      int count = 0;
+      std::error_code error;
+      for (const auto& entry : std::filesystem::directory_iterator(PersistentFolder() / folder, error)) {
+        if (entry.path().extension() == ".part") ++count;
+      }
+      return count;
+    };
+    const int workers = std::min(files, 5);
+    ASSERT_TRUE(StepUntil([&] { return receiving() == workers; }, 20));
+    StepSeconds(1);
+    EXPECT_EQ(receiving(), workers) << "no more workers than that";
   }
 }
 
@@ -293,11 +299,10 @@ TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedAndOnlyLogged) {
   LogCapture log;
   StartCheck();
   ConfirmDownload();
-  StepSeconds(11);  // more than five attempts
+  ASSERT_TRUE(StepUntil([this] { return Requests("/Android/" + kConfig.name) >= 6; }, 60));  // five attempts and more
   EXPECT_FALSE(DialogShown()) << "write failures show no dialog";
   EXPECT_FALSE(checkEnded);
   EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("文件保存失败！！！！" + kConfig.name + "\n")));
-  EXPECT_GE(Requests("/Android/" + kConfig.name), 5);
   std::filesystem::remove(PersistentFolder() / (kConfig.name + ".part"));
   ASSERT_TRUE(WaitForCheck());
   EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
