@@ -30,11 +30,13 @@ expect_started 1
 quit_tarvik
 expect_no_problems "$work/first.log"
 
-# Becomes the tarvik process: call it in a subshell or in the background.
+# Becomes the tarvik process: call it in a subshell or in the background. Frames are paced as on a
+# device, so the start-up's requests to the server have the time between frames to complete however
+# busy the machine is (unpaced, a frame limit could run out before the server answers).
 run() {  # log, tarvik arguments...
   local log=$1
   shift
-  exec "$tarvik" --editor --fps 0 --package "$work/package" --data-dir "$work/data" "$@" >"$log" 2>&1 </dev/null
+  exec "$tarvik" --editor --fps 60 --package "$work/package" --data-dir "$work/data" "$@" >"$log" 2>&1 </dev/null
 }
 
 # A run with a frame limit.
