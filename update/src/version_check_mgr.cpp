@@ -52,7 +52,10 @@ CTask<Fetched> Fetch(std::string url) {
 
 bool IsWebUrl(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
-float Fraction(uint64_t part, uint64_t whole) { return static_cast<float>(part) / static_cast<float>(whole); }
+// An update of empty files only is whole from the start.
+float Fraction(uint64_t part, uint64_t whole) {
+  return whole == 0 ? 1.0f : static_cast<float>(part) / static_cast<float>(whole);
+}
 
 // The local manifest, or null when its text does not parse: the built-in manifest then stands in,
 // so a damaged local copy costs a download instead of locking the user out.
@@ -293,8 +296,8 @@ std::future<void> VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
     text += '\n';
   }
   // Syncing to disk may wait for the write-back of a large bundle: never on the main thread.
-  return std::async(std::launch::async, [text = std::move(text)] {
-    const std::filesystem::path folder = AppSetting::PersistentDataPath();
+  std::filesystem::path folder = AppSetting::PersistentDataPath();  // read here, not on the thread
+  return std::async(std::launch::async, [text = std::move(text), folder = std::move(folder)] {
     std::filesystem::create_directories(folder);
     Engine::Files::WriteAtomically(folder / AppSetting::ABFiles, text);
   });

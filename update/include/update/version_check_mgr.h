@@ -58,9 +58,7 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // [SECTION] State, readable for tests and tools.
   [[nodiscard]] bool IsUpdateCheckComplete() const { return isUpdateCheckComplete; }
   [[nodiscard]] VersionCheckUI* Screen() const { return checkUI.Get(); }
-  [[nodiscard]] const VersionInfo& RemoteVersion() const { return remoteVersion; }
   [[nodiscard]] uint64_t TotalSizeVer() const { return totalSizeVer; }
-  [[nodiscard]] uint64_t DownSizeVer() const { return downSizeVer; }
   // Called once per pass of the download walk with the bytes done; the benchmark samples it.
   std::function<void(uint64_t done)> onDownloadProgress;
 
