@@ -31,9 +31,23 @@ enum ReportKind { kEnter, kStay, kExit };
 constexpr float kDegreesPerRadian = 180 / std::numbers::pi_v<float>;
 
 // The rotation about z of a world rotation: the angle of its x axis in the xy plane.
-float AngleAboutZ(const Transform& transform) {
-  const Vector3 xAxis = transform.Rotation() * Vector3{1, 0, 0};
+float AngleAboutZ(Quaternion rotation) {
+  const Vector3 xAxis = rotation * Vector3{1, 0, 0};
   return std::atan2(xAxis.y, xAxis.x);
+}
+
+// Quaternion::Euler(0, 0, degrees) without its two identity factors.
+Quaternion RotationAboutZ(float radians) { return {0, 0, std::sin(radians / 2), std::cos(radians / 2)}; }
+
+// Places a new body where its object is and remembers that placement as seen.
+void StartAtTransform(BodySlot& slot, b2BodyDef& definition) {
+  const Transform& transform = slot.object->GetTransform();
+  const Vector3 position = transform.Position();
+  slot.seenPosition = {position.x, position.y};
+  slot.seenRotation = transform.Rotation();
+  slot.bodyAngle = AngleAboutZ(slot.seenRotation);
+  definition.position = {position.x, position.y};
+  definition.angle = slot.bodyAngle;
 }
 
 Vector2 ToVector(b2Vec2 v) { return {v.x, v.y}; }
@@ -313,12 +327,9 @@ void PhysicsWorld::BuildBodies() {
 
 void PhysicsWorld::BuildBody(BodySlot& slot) {
   const Rigidbody2D& rigidbody = *slot.rigidbody;
-  const Transform& transform = slot.object->GetTransform();
-  const Vector3 position = transform.Position();
   b2BodyDef definition;
+  StartAtTransform(slot, definition);
   definition.type = ToB2(rigidbody.m_type);
-  definition.position = {position.x, position.y};
-  definition.angle = AngleAboutZ(transform);
   definition.linearVelocity = ToB2(rigidbody.m_velocity);
   definition.angularVelocity = rigidbody.m_freezeRotation ? 0 : rigidbody.m_angularVelocity / kDegreesPerRadian;
   definition.gravityScale = rigidbody.m_gravityScale;
@@ -327,8 +338,6 @@ void PhysicsWorld::BuildBody(BodySlot& slot) {
   definition.awake = rigidbody.m_sleepMode != RigidbodySleepMode2D::StartAsleep;
   definition.userData.pointer = reinterpret_cast<uintptr_t>(&slot);
   slot.body = m_world.CreateBody(&definition);
-  slot.seenPosition = {position.x, position.y};
-  slot.seenAngle = definition.angle;
 }
 
 BodySlot* PhysicsWorld::HoldingBody(const Collider2D& collider) const {
@@ -368,14 +377,10 @@ void PhysicsWorld::BuildCollider(ColliderSlot& slot) {
     slot.ownBody = std::make_unique<BodySlot>();
     holder = slot.ownBody.get();
     holder->object = &collider.Owner();
-    const Vector3 position = transform.Position();
     b2BodyDef definition;
+    StartAtTransform(*holder, definition);
     definition.type = b2_staticBody;
-    definition.position = {position.x, position.y};
-    definition.angle = AngleAboutZ(transform);
     holder->body = m_world.CreateBody(&definition);
-    holder->seenPosition = {position.x, position.y};
-    holder->seenAngle = definition.angle;
   }
   slot.body = holder;
   slot.layer = collider.Owner().Layer();
@@ -413,11 +418,12 @@ void PhysicsWorld::FollowTransforms() {
 void PhysicsWorld::FollowTransform(BodySlot& slot) {
   const Transform& transform = slot.object->GetTransform();
   const Vector3 position = transform.Position();
-  const float angle = AngleAboutZ(transform);
-  if (position.x == slot.seenPosition.x && position.y == slot.seenPosition.y && angle == slot.seenAngle) return;
+  const Quaternion rotation = transform.Rotation();
+  if (position.x == slot.seenPosition.x && position.y == slot.seenPosition.y && rotation == slot.seenRotation) return;
   slot.seenPosition = {position.x, position.y};
-  slot.seenAngle = angle;
-  slot.body->SetTransform({position.x, position.y}, angle);
+  slot.seenRotation = rotation;
+  slot.bodyAngle = AngleAboutZ(rotation);
+  slot.body->SetTransform({position.x, position.y}, slot.bodyAngle);
   if (slot.body->GetType() != b2_staticBody) slot.body->SetAwake(true);
 }
 
@@ -426,16 +432,19 @@ void PhysicsWorld::WriteBack() {
     const b2Body& body = *slot->body;
     if (body.GetType() == b2_staticBody || !body.IsAwake()) continue;
     const b2Vec2 position = body.GetPosition();
-    const float angle = body.GetAngle();
-    if (position.x == slot->seenPosition.x && position.y == slot->seenPosition.y && angle == slot->seenAngle) continue;
+    const bool turned = body.GetAngle() != slot->bodyAngle;
+    if (position.x == slot->seenPosition.x && position.y == slot->seenPosition.y && !turned) continue;
     Transform& transform = slot->object->GetTransform();
     transform.SetPosition({position.x, position.y, transform.Position().z});
-    if (angle != slot->seenAngle) transform.SetRotation(Quaternion::Euler(0, 0, angle * kDegreesPerRadian));
+    if (turned) {
+      slot->bodyAngle = body.GetAngle();
+      transform.SetRotation(RotationAboutZ(slot->bodyAngle));
+    }
     // What the transform reads back, which under a parent may differ from what was written by a
     // rounding; the next step compares with this to see whether anything else moved it.
     const Vector3 stored = transform.Position();
     slot->seenPosition = {stored.x, stored.y};
-    slot->seenAngle = AngleAboutZ(transform);
+    slot->seenRotation = transform.Rotation();
   }
 }
 

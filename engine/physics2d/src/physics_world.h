@@ -33,7 +33,9 @@ struct BodySlot {
   SceneObject* object = nullptr;
   // The transform's world placement as last seen or written; a difference means it was moved.
   Vector2 seenPosition;
-  float seenAngle = 0;  // radians
+  Quaternion seenRotation;
+  // The body's angle (radians) when its transform last took it or was given it.
+  float bodyAngle = 0;
   bool typeChanged = false;
 };
 

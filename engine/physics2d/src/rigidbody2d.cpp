@@ -46,6 +46,7 @@ void Rigidbody2D::SetVelocity(Vector2 velocity) {
 }
 
 float Rigidbody2D::AngularVelocity() const {
+  if (m_freezeRotation) return 0;
   if (!m_slot || !m_slot->body) return m_angularVelocity;
   return m_slot->body->GetAngularVelocity() * kDegreesPerRadian;
 }
