@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,18 @@ TEST_F(ContactTest, ADisabledColliderEndsItsContactsAtOnce) {
   ball->SetActive(false);
   EXPECT_THAT(Take(journal), ElementsAre("pad.TriggerExit(ball)"));
   EXPECT_THAT(Frame(), IsEmpty());
+}
+
+TEST_F(ContactTest, AThrowingListenerIsLoggedAndTheOtherReportsStillRun) {
+  LogCapture log;
+  ShootThroughZone();
+  zone->GetComponent<ContactRecorder>()->On("TriggerEnter", [](Collider2D&) { throw std::runtime_error("zone broke"); });
+  Frames(40);
+  EXPECT_THAT(journal, ::testing::Contains("bullet.TriggerEnter(zone)"));
+  EXPECT_THAT(journal, ::testing::Contains("zone.TriggerExit(bullet)"));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].first, LogType::Exception);
+  EXPECT_THAT(log.Lines()[0].second, ::testing::HasSubstr("zone broke"));
 }
 
 TEST_F(ContactTest, DestroyingTheOtherSideInsideAReportIsSafe) {

@@ -15,9 +15,12 @@
 //     before the second's.
 //   - A trigger pair (either collider a trigger) reports through the trigger calls, any other
 //     pair through the collision calls.
-//   - A collider that is disabled or destroyed, or whose object is deactivated, ends its contacts:
-//     the other side hears Exit at once, or at the end of the step when that happens during
-//     a report. The collider that leaves hears nothing more.
+//   - A collider that leaves ends its contacts, and the other side hears Exit naming it: at once
+//     when it is disabled or its object deactivated (during a report pass: before that pass
+//     ends); when it is destroyed, at the next physics step of the same frame or, when none
+//     follows, as the frame releases it. The collider that leaves hears nothing more. A rigid
+//     body that leaves ends the contacts of its colliders the same way; they carry on as static
+//     colliders (or as part of a body further up) from the next step.
 //   - Only listeners that are enabled on an object active in hierarchy, and not destroyed, are
 //     called; a listener destroyed by an earlier report of the same step is skipped.
 //   - An exception from a listener is logged and the remaining reports still run.
