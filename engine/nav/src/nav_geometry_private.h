@@ -87,8 +87,10 @@ struct NavSearchScratch {
   std::vector<uint32_t> stamp;
   std::vector<uint32_t> closedStamp;
   struct Open {
-    double estimate;
-    int32_t node;
+    double estimate;  // cost + straight distance to the goal
+    double cost;
+    int32_t node, parent;
+    bool unchecked;  // a link from the start or to the goal, tested for visibility only when taken
   };
   std::vector<Open> open;
   std::vector<double> touches;

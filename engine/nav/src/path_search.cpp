@@ -1,6 +1,8 @@
 // Shortest paths: A* over the corners' visibility graph, with the two ends joined to it for the
-// one search. The start links to every corner it sees (tangentially); the goal is linked lazily,
-// when a corner that sees it is expanded, so a search tests only the corners it reaches.
+// one search. The ends' links are lazy: every corner tangent to the start enters the open list
+// unchecked, and so does the goal from every expanded corner tangent to it; whether the segment
+// is walkable is tested only when such an entry comes out first. A search so tests only the few
+// links that could be on the answer, not every corner the start might see.
 #include <algorithm>
 #include <cmath>
 
@@ -20,20 +22,22 @@ class Search {
   bool Run(std::vector<Vector2>& corners) {
     for (int32_t k = 0; k < m_start; ++k) {
       const Corner& corner = m_geometry.corners[k];
-      if (TangentAt(corner, m_from) && Sees(m_from, corner.at)) Reach(k, Distance(m_from, corner.at), m_start);
+      if (TangentAt(corner, m_from)) Push(k, Distance(m_from, corner.at), m_start, true);
     }
     auto& open = m_scratch.open;
     while (!open.empty()) {
       std::pop_heap(open.begin(), open.end(), Later);
-      const int32_t node = open.back().node;
+      const NavSearchScratch::Open entry = open.back();
       open.pop_back();
-      if (m_scratch.closedStamp[node] == m_scratch.search) continue;
-      m_scratch.closedStamp[node] = m_scratch.search;
-      if (node == m_goal) {
+      if (m_scratch.closedStamp[entry.node] == m_scratch.search) continue;
+      if (entry.unchecked && !Sees(Position(entry.parent), Position(entry.node))) continue;
+      m_scratch.closedStamp[entry.node] = m_scratch.search;
+      m_scratch.parent[entry.node] = entry.parent;
+      if (entry.node == m_goal) {
         WriteCorners(corners);
         return true;
       }
-      Expand(node);
+      Expand(entry.node, entry.cost);
     }
     return false;
   }
@@ -57,8 +61,7 @@ class Search {
       m_scratch.search = 1;
     }
     m_scratch.open.clear();
-    m_scratch.stamp[m_start] = m_scratch.search;
-    m_scratch.cost[m_start] = 0;
+    m_scratch.closedStamp[m_start] = m_scratch.search;
     m_scratch.parent[m_start] = -1;
   }
 
@@ -70,19 +73,23 @@ class Search {
 
   bool Sees(Point a, Point b) { return SegmentInRegion(m_geometry, a, b, m_scratch.touches); }
 
+  void Push(int32_t node, double cost, int32_t parent, bool unchecked) {
+    m_scratch.open.push_back({cost + Distance(Position(node), m_to), cost, node, parent, unchecked});
+    std::push_heap(m_scratch.open.begin(), m_scratch.open.end(), Later);
+  }
+
+  // Links of the graph are known walkable: only the best cost found through them is kept.
+  // Unchecked entries never set it, so a link that turns out blocked hides no other way.
   void Reach(int32_t node, double cost, int32_t parent) {
     if (m_scratch.stamp[node] == m_scratch.search && m_scratch.cost[node] <= cost) return;
     m_scratch.stamp[node] = m_scratch.search;
     m_scratch.cost[node] = cost;
-    m_scratch.parent[node] = parent;
-    m_scratch.open.push_back({cost + Distance(Position(node), m_to), node});
-    std::push_heap(m_scratch.open.begin(), m_scratch.open.end(), Later);
+    Push(node, cost, parent, false);
   }
 
-  void Expand(int32_t node) {
+  void Expand(int32_t node, double cost) {
     const Corner& corner = m_geometry.corners[node];
-    const double cost = m_scratch.cost[node];
-    if (TangentAt(corner, m_to) && Sees(corner.at, m_to)) Reach(m_goal, cost + Distance(corner.at, m_to), node);
+    if (TangentAt(corner, m_to)) Push(m_goal, cost + Distance(corner.at, m_to), node, true);
     for (uint32_t k = m_geometry.linkStart[node]; k < m_geometry.linkStart[node + 1]; ++k) {
       const auto& link = m_geometry.links[k];
       if (m_scratch.closedStamp[link.to] != m_scratch.search) Reach(static_cast<int32_t>(link.to), cost + link.length, node);
