@@ -1,5 +1,6 @@
 #include "engine/nav/nav_agents.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Engine {

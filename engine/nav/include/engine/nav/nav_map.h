@@ -16,11 +16,15 @@
 // The region is closed: a point on its edge is valid, and the nearest edge point of an invalid
 // point is itself valid, so "valid, else the nearest edge point" always ends on a valid point.
 //
-// Cost. Building (the constructor, Build) does all the work once: Clipper offsetting and
-// unions, an edge grid, and the visibility graph of the region's reflex corners used by paths.
-// It is meant for level loads and mask changes, not for every frame. Queries are bounded by the
-// edges near the point (validity, nearest edge point), along the ray (free length) or by the
-// corners the search visits (paths); none allocates once the map has answered its first path.
+// Cost. Building (the constructor, Build, SetObstacleMask) does all the work once: Clipper
+// offsetting and unions, a uniform grid over the region's edges, and the visibility graph of the
+// region's reflex corners (quadratic in their number: a level of 200 obstacles builds in about
+// 25 ms). It is meant for level loads and mask changes, not for every frame. Queries look only at
+// the edges of the grid cells they touch: the point's cell (validity), the rings of cells around
+// it up to the nearest edge (nearest edge point), the cells along the ray or segment (free length,
+// segment tests). A path search is A* over the corner graph with the two ends joined to it
+// lazily; it tests a few segments per query, not every corner the ends might see. No query
+// allocates once the map's search scratch has grown to the largest search it has run.
 //
 // Ownership and threads. A map is a value: copying it shares the built geometry (which is never
 // changed after building) and gives the copy its own search scratch. Queries are main-thread
