@@ -198,6 +198,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     scan / grid >= kTargetSpeedUp ? "met" : "MISSED");
       }
     }
+    std::printf("Free length along a ray of up to 30 units: %.1f ns\n", m_ns["BM_FreeLength"]);
     if (const double path = m_ns["BM_PathQuery"]; path > 0) std::printf("Path queries: %.0f per second\n", 1e9 / path);
   }
 

@@ -40,6 +40,8 @@ TEST(NavMap, PointsOnAConcaveLevelWithHolesAndInflation) {
       {{7.6f, 6.5f}, true, {7.5f, 6.5f}},    // the narrow passage beside it
       {{1.6f, 1.3f}, true, {1.6f, 0.5f}},    // on the crate the mask leaves out
       {{9.5f, 5}, true, {9.5f, 5}},          // on the edge
+      {{9.2f, 1.2f}, false, {9, 1.2f}},      // in the beam through the wall
+      {{8.8f, 1.2f}, true, {9, 1.2f}},       // beside it
       {{2.6f, 3.4f}, true, {2.6f, 3.5f}},    // just inside the concave corner
   };
   for (const PointCase& c : cases) {
@@ -50,8 +52,8 @@ TEST(NavMap, PointsOnAConcaveLevelWithHolesAndInflation) {
     EXPECT_TRUE(map.IsValid(nearest));
     ExpectNear(map.ClosestValidPoint(c.point), c.valid ? c.point : c.nearest);
   }
-  // The left arm, the bottom (less the block) and the right arm (less the hole).
-  EXPECT_NEAR(map.WalkableArea(), 2 * 9 + 5 * 3 + 2 * 9 - 3 * 2 - 1.5 * 2, 1e-3);
+  // The left arm, the bottom (less the block) and the right arm (less the hole and the beam).
+  EXPECT_NEAR(map.WalkableArea(), 2 * 9 + 5 * 3 + 2 * 9 - 3 * 2 - 1.5 * 2 - 0.5 * 1.5, 1e-3);
 }
 
 TEST(NavMap, MaskAndRadiusChooseWhatBlocks) {
@@ -135,8 +137,8 @@ TEST(NavMap, RandomPointsAreValidSpreadAndRepeatable) {
   };
   constexpr int kCount = 6000;
   const std::vector<Vector2> points = draw(11, kCount);
-  // Shares of the 42 units^2: the left arm 18, the bottom between the arms 15 - 6 (the block),
-  // the right arm 18 - 3 (the hole).
+  // Shares of the 41.25 units^2: the left arm 18, the bottom between the arms 15 - 6 (the block),
+  // the right arm 18 - 3 (the hole) - 0.75 (the beam).
   int left = 0, middle = 0, right = 0;
   for (const Vector2& point : points) {
     ASSERT_TRUE(map.IsValid(point));
@@ -145,7 +147,7 @@ TEST(NavMap, RandomPointsAreValidSpreadAndRepeatable) {
   const double total = map.WalkableArea();
   EXPECT_NEAR(left / double(kCount), 18 / total, 0.02);
   EXPECT_NEAR(middle / double(kCount), 9 / total, 0.02);
-  EXPECT_NEAR(right / double(kCount), 15 / total, 0.02);
+  EXPECT_NEAR(right / double(kCount), 14.25 / total, 0.02);
   EXPECT_EQ(draw(11, 50), std::vector<Vector2>(points.begin(), points.begin() + 50));
 }
 
