@@ -69,12 +69,20 @@ TEST(NavMap, MaskAndRadiusChooseWhatBlocks) {
   EXPECT_FALSE(bare.IsValid({4.2f, 1.5f}));
 }
 
-TEST(NavMap, ACopySharesTheBuiltRegion) {
+TEST(NavMap, CopiesAreIndependentAndAMovedFromMapIsEmpty) {
   NavMap first(UShapedLevel());
   const NavMap copy = first;
   first.SetObstacleMask(0);
   EXPECT_FALSE(copy.IsValid({5, 1.5f}));
   EXPECT_TRUE(first.IsValid({5, 1.5f}));
+
+  NavMap moved = std::move(first);
+  EXPECT_TRUE(moved.IsValid({5, 1.5f}));
+  std::vector<Vector2> corners;
+  EXPECT_FALSE(first.FindPath({1, 1}, {1, 2}, corners));  // moved from: empty
+  EXPECT_FALSE(first.IsSegmentWalkable({1, 1}, {1, 2}));
+  first.Build(UShapedLevel());
+  EXPECT_TRUE(first.FindPath({1, 1}, {1, 2}, corners));
 }
 
 TEST(NavMap, EmptyAndRejectedSettings) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "nav_geometry_private.h"
 
@@ -47,9 +48,15 @@ std::shared_ptr<const NavGeometry> BuildGeometry(const NavMapSettings& settings)
   return geometry;
 }
 
+// What default-made and moved-from maps share: no region at all.
+const std::shared_ptr<const NavGeometry>& EmptyGeometry() {
+  static const std::shared_ptr<const NavGeometry> empty = std::make_shared<NavGeometry>();
+  return empty;
+}
+
 }  // namespace
 
-NavMap::NavMap() : m_geometry(std::make_shared<NavGeometry>()), m_scratch(std::make_unique<Internal::NavSearchScratch>()) {}
+NavMap::NavMap() : m_geometry(EmptyGeometry()), m_scratch(std::make_unique<Internal::NavSearchScratch>()) {}
 
 NavMap::NavMap(NavMapSettings settings) : NavMap() { Build(std::move(settings)); }
 
@@ -65,12 +72,25 @@ NavMap& NavMap::operator=(const NavMap& other) {
   return *this;
 }
 
-NavMap::NavMap(NavMap&&) noexcept = default;
-NavMap& NavMap::operator=(NavMap&&) noexcept = default;
+// A moved-from map is an empty one; it makes its search scratch again when built.
+NavMap::NavMap(NavMap&& other) noexcept
+    : m_settings(std::move(other.m_settings)),
+      m_geometry(std::exchange(other.m_geometry, EmptyGeometry())),
+      m_scratch(std::move(other.m_scratch)) {}
+
+NavMap& NavMap::operator=(NavMap&& other) noexcept {
+  if (this != &other) {
+    m_settings = std::move(other.m_settings);
+    m_geometry = std::exchange(other.m_geometry, EmptyGeometry());
+    m_scratch = std::move(other.m_scratch);
+  }
+  return *this;
+}
 NavMap::~NavMap() = default;
 
 void NavMap::Build(NavMapSettings settings) {
   m_geometry = BuildGeometry(settings);
+  if (!m_scratch) m_scratch = std::make_unique<Internal::NavSearchScratch>();
   m_settings = std::move(settings);
 }
 
@@ -121,6 +141,7 @@ bool NavMap::FindPath(Vector2 from, Vector2 to, std::vector<Vector2>& corners) c
 }
 
 bool NavMap::IsSegmentWalkable(Vector2 from, Vector2 to) const {
+  if (!HasWalkableArea()) return false;
   return Internal::SegmentInRegion(*m_geometry, Internal::ToPoint(from), Internal::ToPoint(to), m_scratch->touches);
 }
 

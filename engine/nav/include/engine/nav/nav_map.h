@@ -27,8 +27,9 @@
 // allocates once the map's search scratch has grown to the largest search it has run.
 //
 // Ownership and threads. A map is a value: copying it shares the built geometry (which is never
-// changed after building) and gives the copy its own search scratch. Queries are main-thread
-// only, like the rest of the engine: the path search writes the map's scratch.
+// changed after building) and gives the copy its own search scratch; a moved-from map is empty.
+// Queries are main-thread only, like the rest of the engine: the path search writes the map's
+// scratch.
 #include <cstdint>
 #include <functional>
 #include <memory>
