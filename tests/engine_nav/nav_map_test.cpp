@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <stdexcept>
@@ -67,6 +68,16 @@ TEST(NavMap, MaskAndRadiusChooseWhatBlocks) {
   EXPECT_TRUE(bare.IsValid({0.2f, 5}));
   EXPECT_TRUE(bare.IsValid({3.8f, 1.5f}));
   EXPECT_FALSE(bare.IsValid({4.2f, 1.5f}));
+}
+
+TEST(NavMap, PolygonsMayWindEitherWay) {
+  NavMapSettings reversed = UShapedLevel();
+  std::reverse(reversed.outer.begin(), reversed.outer.end());
+  for (NavObstacle& obstacle : reversed.obstacles) std::reverse(obstacle.points.begin(), obstacle.points.end());
+  const NavMap map(reversed);
+  EXPECT_NEAR(map.WalkableArea(), NavMap(UShapedLevel()).WalkableArea(), 1e-6);
+  EXPECT_TRUE(map.IsValid({5, 3.2f}));
+  EXPECT_FALSE(map.IsValid({5, 1.5f}));
 }
 
 TEST(NavMap, CopiesAreIndependentAndAMovedFromMapIsEmpty) {

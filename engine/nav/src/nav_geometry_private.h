@@ -4,7 +4,6 @@
 // is plain doubles on the map's 1/1024-unit grid, so orientation tests between corners are exact.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -35,7 +34,7 @@ struct Edge {
 };
 
 // Cells of equal size over the bounding box of all edges; each cell lists every edge that meets
-// it, and knows whether its reference point (near its centre) lies in the region, so that a
+// it, and knows whether its reference point (its centre) lies in the region, so that a
 // point's inside test only crosses the edges of its own cell.
 struct EdgeGrid {
   Point origin;
