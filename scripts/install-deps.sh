@@ -7,6 +7,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev    # web requests, hashes
   libcpp-httplib-dev                 # loopback servers of tools and tests
   libsodium-dev                      # manifest signatures (Ed25519)
+  libpolyclipping-dev                # engine/nav: inflating and joining navigation polygons
   libbox2d-dev                       # engine/physics2d
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev                   # bench/
