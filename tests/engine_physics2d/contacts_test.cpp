@@ -232,6 +232,26 @@ TEST_F(ContactTest, DestroyingTheOtherSideInsideAReportIsSafe) {
   EXPECT_EQ(std::ranges::count_if(all, [](const std::string& r) { return r.find("Stay") != std::string::npos; }), 0);
 }
 
+TEST_F(ContactTest, ADestroyedColliderLeavesAtTheNextStepOfTheSameFrame) {
+  ShootThroughZone();
+  bool armed = false;
+  zone->GetComponent<ContactRecorder>()->On("TriggerStay", [&](Collider2D&) {
+    if (armed) SceneObject::Destroy(bullet);
+  });
+  player->AddFrameHook(FrameHook::FrameEnd, [this] { journal.push_back("frame end"); });
+  Frames(20);  // well inside the zone
+  Take(journal);
+  armed = true;
+  // Two steps in this frame: the first one's stay destroys the bullet, the second one ends its
+  // contact, before the frame releases it.
+  player->Step(2 * kStep);
+  ASSERT_GE(journal.size(), 3u);
+  EXPECT_THAT(journal, ::testing::Contains("zone.TriggerStay(bullet)"));
+  EXPECT_EQ(journal[journal.size() - 2], "zone.TriggerExit(bullet)");
+  EXPECT_EQ(journal.back(), "frame end");
+  EXPECT_EQ(std::ranges::count(journal, "zone.TriggerStay(bullet)"), 1);
+}
+
 TEST_F(ContactTest, ListenersMayDestroyDeactivateOrUnbodyTheOtherSideMidPass) {
   // Three balls rest inside one trigger; in its first stay the trigger removes each ball it hears
   // of in a different way.
