@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -95,6 +96,20 @@ class RayCollector final : public b2RayCastCallback {
   float m_distance;
   std::vector<RaycastHit2D>* m_all;
 };
+
+struct Ray {
+  b2Vec2 from;
+  b2Vec2 to;
+  float length;
+};
+
+// The segment a cast follows; none for a ray without direction or length.
+std::optional<Ray> MakeRay(Vector2 origin, Vector2 direction, float distance) {
+  const Vector2 unit = direction.Normalized();
+  distance = std::min(distance, Physics2D::kMaxRayDistance);
+  if (unit == Vector2{} || !(distance > 0)) return std::nullopt;
+  return Ray{ToB2(origin), ToB2(origin + unit * distance), distance};
+}
 
 class PointQuery final : public b2QueryCallback {
  public:
@@ -241,22 +256,20 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask) {
-  const Vector2 unit = direction.Normalized();
-  distance = std::min(distance, Physics2D::kMaxRayDistance);
-  if (unit == Vector2{} || !(distance > 0)) return {};
-  RayCollector collector(layerMask, m_queriesHitTriggers, distance, nullptr);
-  m_world.RayCast(&collector, ToB2(origin), ToB2(origin + unit * distance));
+  const std::optional<Ray> ray = MakeRay(origin, direction, distance);
+  if (!ray) return {};
+  RayCollector collector(layerMask, m_queriesHitTriggers, ray->length, nullptr);
+  m_world.RayCast(&collector, ray->from, ray->to);
   return collector.nearest;
 }
 
 int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask,
                              std::vector<RaycastHit2D>& hits) {
   hits.clear();
-  const Vector2 unit = direction.Normalized();
-  distance = std::min(distance, Physics2D::kMaxRayDistance);
-  if (unit == Vector2{} || !(distance > 0)) return 0;
-  RayCollector collector(layerMask, m_queriesHitTriggers, distance, &hits);
-  m_world.RayCast(&collector, ToB2(origin), ToB2(origin + unit * distance));
+  const std::optional<Ray> ray = MakeRay(origin, direction, distance);
+  if (!ray) return 0;
+  RayCollector collector(layerMask, m_queriesHitTriggers, ray->length, &hits);
+  m_world.RayCast(&collector, ray->from, ray->to);
   // A collider made of several shapes is reported once, at its nearest point.
   std::ranges::sort(hits, [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
   size_t kept = 0;
