@@ -48,6 +48,7 @@ struct FBChapterConfig {
     return std::make_tuple(Describe("id", &T::id), Describe("name", &T::name), Describe("num", &T::num));
   }
   [[nodiscard]] ConfigKey UniqueID() const { return id; }
+  friend bool operator==(const FBChapterConfig&, const FBChapterConfig&) = default;
 };
 
 struct FBLevelConfig {
@@ -66,6 +67,7 @@ struct FBLevelConfig {
                            Describe("bossLevelWeight", &T::bossLevelWeight), Describe("awardLevel", &T::awardLevel));
   }
   [[nodiscard]] ConfigKey UniqueID() const { return id; }
+  friend bool operator==(const FBLevelConfig&, const FBLevelConfig&) = default;
 };
 
 struct LanguageConfig {
@@ -83,6 +85,7 @@ struct LanguageConfig {
                            Describe("en", &T::en), Describe("ja", &T::ja), Describe("ko", &T::ko));
   }
   [[nodiscard]] ConfigKey UniqueID() const { return id; }
+  friend bool operator==(const LanguageConfig&, const LanguageConfig&) = default;
 };
 
 struct MonsterConfig {
@@ -121,6 +124,7 @@ struct MonsterConfig {
         Describe("ai", &T::ai), Describe("bullet", &T::bullet));
   }
   [[nodiscard]] ConfigKey UniqueID() const { return id; }
+  friend bool operator==(const MonsterConfig&, const MonsterConfig&) = default;
 };
 
 struct ThingConfig {
@@ -157,6 +161,7 @@ struct ThingConfig {
         Describe("dropWarItems", &T::dropWarItems));
   }
   [[nodiscard]] ConfigKey UniqueID() const { return id; }
+  friend bool operator==(const ThingConfig&, const ThingConfig&) = default;
 };
 
 static_assert(Veltra::DescribesEveryField<FBChapterConfig>());
