@@ -78,6 +78,21 @@ TEST(ConfigMgrEditor, ReadsTheSampleTablesInBothFormats) {
   ExpectSameTables(json, delimited);
 }
 
+TEST(ConfigMgrEditor, TheSampleProjectFolderHoldsTheTablesOfADevelopmentRun) {
+  struct InFolder {
+    std::filesystem::path previous = std::filesystem::current_path();
+    explicit InFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+    ~InFolder() { std::filesystem::current_path(previous); }
+  } inProject(TARVIK_SAMPLE_PROJECT);
+  ConfigMgr config;
+  config.Initialize();
+  EXPECT_EQ(config.dicLanguage.size(), 11u);
+  EXPECT_EQ(config.dicFBChapter.size(), 2u);
+  EXPECT_EQ(config.dicFBLevel.size(), 3u);
+  EXPECT_EQ(config.dicMonster.size(), 3u);
+  EXPECT_EQ(config.dicThing.size(), 3u);
+}
+
 TEST(ConfigMgrEditor, DelimitedLineEnds) {
   struct Case {
     std::string_view why, text;
