@@ -164,9 +164,9 @@ Veltra::Tasks::CTask<std::optional<T>> ConfigMgr::readConfigV() {
   const std::string_view text = WithoutByteOrderMark(asset->Text());
   std::optional<T> first;
   if (IsCSV) {
-    const std::size_t lineEnd = text.find_first_of("\r\n");
-    ForEachTableRow(text.substr(0, lineEnd), splitFieldText,
-                    [&first](int row, Veltra::ConfigUtils::Cells cells) { first = ReadRow<T>(row, cells); });
+    std::vector<std::string_view> cells;
+    SplitTableLine(FirstTableLine(text), splitFieldText, cells);
+    first = ReadRow<T>(1, cells);
   } else {
     std::vector<T> records = ReadJsonTable<T>(text);
     if (!records.empty()) first = std::move(records.front());

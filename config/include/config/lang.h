@@ -15,7 +15,7 @@ class Lang {
   explicit Lang(std::string key) : m_key(std::move(key)) {}
 
   [[nodiscard]] const std::string& key() const noexcept { return m_key; }
-  void Setkey(std::string key) { m_key = std::move(key); }
+  void SetKey(std::string key) { m_key = std::move(key); }
 
   // The key's text in the current language (LangMgr::Get through EditorMgr::I()). The language
   // manager sits above the configuration tables, so this one function is defined by the

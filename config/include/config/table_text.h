@@ -9,9 +9,22 @@
 
 namespace EditorTools {
 
-// Calls onRow(row, cells) for every line in order, rows numbered from 1. Every occurrence of
-// `separator` ends a cell, so a line without one is a single cell and an empty line a single
-// empty cell.
+// The cells of one line into `cells`. Every occurrence of `separator` ends a cell, so a line
+// without one is a single cell and an empty line a single empty cell.
+inline void SplitTableLine(std::string_view line, std::string_view separator, std::vector<std::string_view>& cells) {
+  cells.clear();
+  for (std::size_t start = 0;;) {
+    const std::size_t end = line.find(separator, start);
+    cells.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return;
+    start = end + separator.size();
+  }
+}
+
+// The first line of a table text (all of it when there is no line end).
+inline std::string_view FirstTableLine(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+// Calls onRow(row, cells) for every line in order, rows numbered from 1.
 template <class OnRow>
 void ForEachTableRow(std::string_view text, std::string_view separator, OnRow&& onRow) {
   std::vector<std::string_view> cells;
@@ -25,13 +38,7 @@ void ForEachTableRow(std::string_view text, std::string_view separator, OnRow&& 
       const bool crlf = text[lineEnd] == '\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == '\n';
       text.remove_prefix(lineEnd + (crlf ? 2 : 1));
     }
-    cells.clear();
-    for (std::size_t start = 0;;) {
-      const std::size_t end = line.find(separator, start);
-      cells.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
-      if (end == std::string_view::npos) break;
-      start = end + separator.size();
-    }
+    SplitTableLine(line, separator, cells);
     onRow(++row, std::span<const std::string_view>(cells));
   }
 }
