@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config   # build
   nlohmann-json3-dev                 # JSON documents
+  libtsl-ordered-map-dev             # config/: tables keyed by id, in the order rows were read
   libcurl4-openssl-dev libssl-dev    # web requests, hashes
   libcpp-httplib-dev                 # loopback servers of tools and tests
   libsodium-dev                      # manifest signatures (Ed25519)
