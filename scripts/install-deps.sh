@@ -13,6 +13,10 @@ packages=(
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev                   # bench/
   libmono-2.0-dev mono-runtime mono-mcs libmono-debugger-soft4.0a-cil  # script runtime, C# compiler, debugger agent
+  libsdl2-dev libsdl2-ttf-dev        # engine/present: the window presenter (window, renderer, text)
+  libpng-dev                         # engine/assets: PNG pixels of textures and sprite atlases
+  fonts-noto-cjk                     # engine/present: one font for Latin, Chinese, Japanese, Korean
+  xvfb                               # the window presenter's screenshot tests and bench/present
   jq curl                            # scripts/run.sh and the end-to-end tests
   nginx-light                        # the end-to-end test against a static server (it runs an
                                      # instance of its own; where the init system starts services,
