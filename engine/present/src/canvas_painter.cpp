@@ -1,6 +1,7 @@
 // Drawing the canvases: root canvases by sorting order, each object's graphics in component order,
 // children after their parent.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/scene_object.h"
@@ -35,8 +36,12 @@ void PaintImage(PaintContext& context, const Image& image, const Rect& rect) {
   PaintQuad(context, context.ToWindow(shown), image.GetColor(), sprite, sprite.texture ? &part : nullptr);
 }
 
+// Font sizes are in the canvas's units: the canvas scaler's factor and any scale on the way down
+// (a dialog growing in) scale the glyphs as they scale the rect.
 void PaintText(PaintContext& context, const Text& text, const Rect& rect) {
-  const TextSpec spec{text.GetText(), text.FontSize(), context.scale, text.GetColor(), text.RichText(), text.Alignment()};
+  const float scale = std::abs(text.Owner().GetTransform().WorldScale().y);
+  if (rect.width <= 0 || rect.height <= 0 || scale <= 0) return;
+  const TextSpec spec{text.GetText(), text.FontSize(), context.scale * scale, text.GetColor(), text.RichText(), text.Alignment()};
   context.texts->Draw(text.Id(), spec, context.ToWindow(rect), context.frame);
 }
 
