@@ -49,7 +49,7 @@ int WorldPainter::LayerRank(const std::string& layer) const {
 }
 
 void WorldPainter::Collect(const SceneObject& object) {
-  if (!object.IsActiveInHierarchy()) return;
+  if (object.IsDestroyed() || !object.IsActiveInHierarchy()) return;
   object.ForEachComponent<Renderer>([&](const Renderer& renderer) {
     if (!renderer.IsEnabled()) return;
     m_items.push_back({&renderer, LayerRank(renderer.SortingLayer()), renderer.SortingOrder(), static_cast<int>(m_items.size())});
@@ -61,10 +61,11 @@ void WorldPainter::Paint(PaintContext& context) {
   const Camera* camera = Camera::Primary();
   if (!camera || Screen::Height() <= 0) return;
   m_items.clear();
-  for (const Scene* scene : SceneManager::LoadedScenes()) {
-    for (const SceneObject* root : scene->RootObjects()) Collect(*root);
-  }
-  for (const SceneObject* root : SceneManager::PersistentScene().RootObjects()) Collect(*root);
+  const auto collectRoots = [this](const Scene& scene) {
+    for (size_t i = 0; i < scene.RootCount(); ++i) Collect(*scene.Root(i));
+  };
+  for (const Scene* scene : SceneManager::LoadedScenes()) collectRoots(*scene);
+  collectRoots(SceneManager::PersistentScene());
   std::ranges::sort(m_items, [](const Item& a, const Item& b) {
     if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
     if (a.order != b.order) return a.order < b.order;
