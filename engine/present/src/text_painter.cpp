@@ -85,6 +85,29 @@ float VerticalShare(TextAnchor alignment) {
   }
 }
 
+// Copies rendered glyphs into the text's surface at (x, y), keeping in each pixel whichever of the
+// two is more opaque. A glyph may reach past its advance into its neighbour's box; a plain copy
+// would erase the neighbour there, and blending onto transparent pixels would darken the edges.
+void MergeGlyphs(SDL_Surface& glyphs, SDL_Surface& target, int x, int y) {
+  SurfaceHandle converted(SDL_ConvertSurfaceFormat(&glyphs, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!converted) return;
+  SDL_LockSurface(converted.get());
+  SDL_LockSurface(&target);
+  for (int row = 0; row < converted->h; ++row) {
+    const int targetRow = y + row;
+    if (targetRow < 0 || targetRow >= target.h) continue;
+    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(converted->pixels) + row * converted->pitch);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) + targetRow * target.pitch);
+    for (int column = 0; column < converted->w; ++column) {
+      const int targetColumn = x + column;
+      if (targetColumn < 0 || targetColumn >= target.w) continue;
+      if ((from[column] >> 24) > (to[targetColumn] >> 24)) to[targetColumn] = from[column];
+    }
+  }
+  SDL_UnlockSurface(&target);
+  SDL_UnlockSurface(converted.get());
+}
+
 }  // namespace
 
 TextPainter::TextPainter(SDL_Renderer* renderer, std::filesystem::path fontPath)
@@ -125,9 +148,11 @@ void TextPainter::Draw(ObjectId owner, const TextSpec& spec, const SDL_FRect& bo
   if (!entry.texture) return;
   const float x = box.x + (box.w - static_cast<float>(entry.width)) * HorizontalShare(spec.alignment);
   const float y = box.y + (box.h - static_cast<float>(entry.height)) * VerticalShare(spec.alignment);
-  const SDL_FRect target{x, y, static_cast<float>(entry.width), static_cast<float>(entry.height)};
+  // On whole pixels at the texture's own size: a renderer given a fractional rect may scale the
+  // glyphs by a pixel, which drops or doubles columns of them.
+  const SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), entry.width, entry.height};
   SDL_SetTextureAlphaMod(entry.texture.get(), ToByte(spec.color.a));
-  SDL_RenderCopyF(m_renderer, entry.texture.get(), nullptr, &target);
+  SDL_RenderCopy(m_renderer, entry.texture.get(), nullptr, &target);
 }
 
 void TextPainter::Render(Entry& entry, const TextSpec& spec, int wrapWidth) {
@@ -164,12 +189,28 @@ void TextPainter::Render(Entry& entry, const TextSpec& spec, int wrapWidth) {
       line.height = std::max(line.height, TTF_FontLineSkip(font));
     }
   }
+  // Consecutive pieces of one run are rendered together, so the font spaces and kerns them; the
+  // rendered widths, not the measured ones, size the lines.
+  std::vector<std::vector<SurfaceHandle>> rendered(lines.size());
   int width = 0;
   int height = 0;
-  for (Line& line : lines) {
-    while (!line.pieces.empty() && line.pieces.back().space) {
-      line.width -= line.pieces.back().width;
-      line.pieces.pop_back();
+  for (size_t l = 0; l < lines.size(); ++l) {
+    Line& line = lines[l];
+    while (!line.pieces.empty() && line.pieces.back().space) line.pieces.pop_back();
+    line.width = 0;
+    for (size_t first = 0; first < line.pieces.size();) {
+      std::string segment;
+      size_t end = first;
+      for (; end < line.pieces.size() && line.pieces[end].run == line.pieces[first].run; ++end) segment += line.pieces[end].text;
+      const TextRun& run = runs[line.pieces[first].run];
+      TTF_Font* font = Font(run.size);
+      TTF_SetFontStyle(font, StyleOf(run));
+      const SDL_Color color{ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
+      if (SurfaceHandle glyphs{TTF_RenderUTF8_Blended(font, segment.c_str(), color)}) {
+        line.width += glyphs->w;
+        rendered[l].push_back(std::move(glyphs));
+      }
+      first = end;
     }
     width = std::max(width, line.width);
     height += line.height;
@@ -180,23 +221,13 @@ void TextPainter::Render(Entry& entry, const TextSpec& spec, int wrapWidth) {
   if (!canvas) return;
   SDL_FillRect(canvas.get(), nullptr, 0);
   int y = 0;
-  for (const Line& line : lines) {
-    int x = static_cast<int>(std::lround((width - line.width) * HorizontalShare(spec.alignment)));
-    for (const Piece& piece : line.pieces) {
-      const TextRun& run = runs[piece.run];
-      TTF_Font* font = Font(run.size);
-      TTF_SetFontStyle(font, StyleOf(run));
-      const SDL_Color color{ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
-      SurfaceHandle glyphs(TTF_RenderUTF8_Blended(font, piece.text.c_str(), color));
-      if (glyphs) {
-        // Pieces never overlap, so copying keeps the glyphs' own alpha instead of blending it twice.
-        SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_NONE);
-        SDL_Rect at{x, y + line.height - glyphs->h, glyphs->w, glyphs->h};
-        SDL_BlitSurface(glyphs.get(), nullptr, canvas.get(), &at);
-      }
-      x += piece.width;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    int x = static_cast<int>(std::lround((width - lines[l].width) * HorizontalShare(spec.alignment)));
+    for (const SurfaceHandle& glyphs : rendered[l]) {
+      MergeGlyphs(*glyphs, *canvas, x, y + lines[l].height - glyphs->h);
+      x += glyphs->w;
     }
-    y += line.height;
+    y += lines[l].height;
   }
   entry.texture.reset(SDL_CreateTextureFromSurface(m_renderer, canvas.get()));
   if (!entry.texture) return;
