@@ -266,9 +266,15 @@ int main(int argc, char** argv) {
   const Scene scene = MakeScene();
   double presenterBest = 1e9, bareBest = 1e9;
   long allocations = 0;
-  for (int round = 0; round < rounds; ++round) {  // interleaved, best of each: a shared machine is noisy
-    bareBest = std::min(bareBest, RunBareSdl(scene, frames));
-    presenterBest = std::min(presenterBest, RunPresenter(root, scene, frames, allocations));
+  try {
+    for (int round = 0; round < rounds; ++round) {  // interleaved, best of each: a shared machine is noisy
+      bareBest = std::min(bareBest, RunBareSdl(scene, frames));
+      presenterBest = std::min(presenterBest, RunPresenter(root, scene, frames, allocations));
+    }
+  } catch (const std::exception& error) {  // returning, not aborting, stops the Xvfb
+    std::fprintf(stderr, "bench_present: %s\n", error.what());
+    std::filesystem::remove_all(root);
+    return 1;
   }
   std::filesystem::remove_all(root);
 
