@@ -4,6 +4,7 @@
 //   canvas  500 images (sprites of an atlas with pixels, each tinted) and 100 text labels
 //   level   2 000 sprite renderers of the same atlas through the primary camera
 //   bench_present [--frames N] [--rounds N]
+// With BENCH_PRESENT_SCREENSHOT=FILE it also writes the presenter's last frame as a PNG.
 // The module's figure is WindowPresenter::PresentFrame (events, walking the scene, drawing,
 // presenting); the baseline clears, copies the same textures to the same rects and presents.
 // Allocations per steady frame of the presenter are counted by replacing operator new.
@@ -191,6 +192,7 @@ double RunPresenter(const std::filesystem::path& root, const Scene& scene, int f
   const long before = g_allocations.load();
   presenter.PresentFrame();
   lastFrameAllocations = g_allocations.load() - before;
+  if (const char* shot = std::getenv("BENCH_PRESENT_SCREENSHOT")) presenter.SaveScreenshot(shot);
   Engine::SpriteAtlasRequests::Unsubscribe(subscription);
   return seconds;
 }
@@ -206,9 +208,11 @@ double RunBareSdl(const Scene& scene, int frames) {
   SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
   TTF_Font* font = TTF_OpenFont("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 12);
   std::vector<SDL_Texture*> labels;
+  std::vector<SDL_Rect> labelSizes;
   for (const std::string& label : scene.labels) {
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, label.c_str(), {255, 255, 255, 255});
     labels.push_back(SDL_CreateTextureFromSurface(renderer, surface));
+    labelSizes.push_back({0, 0, surface->w, surface->h});
     SDL_FreeSurface(surface);
   }
   const SDL_Rect sources[4] = {{0, 32, 32, 32}, {32, 32, 32, 32}, {0, 0, 32, 32}, {32, 0, 32, 32}};
@@ -216,8 +220,10 @@ double RunBareSdl(const Scene& scene, int frames) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     for (const Quad& quad : scene.quads) {
-      if (quad.sprite < 0) {
-        SDL_RenderCopyF(renderer, labels[quad.label], nullptr, &quad.target);
+      if (quad.sprite < 0) {  // a label's text at its own size, centred in its rect, as the presenter draws it
+        const SDL_Rect& size = labelSizes[quad.label];
+        const SDL_Rect at{static_cast<int>(quad.target.x + (quad.target.w - size.w) / 2), static_cast<int>(quad.target.y + (quad.target.h - size.h) / 2), size.w, size.h};
+        SDL_RenderCopy(renderer, labels[quad.label], nullptr, &at);
         continue;
       }
       SDL_SetTextureColorMod(atlas, quad.tint.r, quad.tint.g, quad.tint.b);
