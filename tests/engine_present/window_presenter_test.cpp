@@ -141,6 +141,69 @@ TEST_F(WindowPresenterTest, AClickInTheWindowReachesTheButtonUnderItThroughTheEv
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WindowPresenterTest, AMouseDragInTheWindowScrollsAScrollView) {
+  // A 200 x 100 view at the screen's centre over content twice as high.
+  SceneObject* view = MakeImage("View", canvasObject, {0, 0}, {200, 100});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  SceneObject* content = MakePanel("Content", view, {0, 0}, {200, 200});
+  scroll->SetContent(content->GetComponent<RectTransform>());
+  scroll->SetHorizontal(false);
+  Open();
+  scroll->SetNormalizedPosition({0, 1});
+  player->Step(kFrame);
+  auto push = [](Uint32 type, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.x = 200;
+      event.motion.y = y;
+      event.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.x = 200;
+      event.button.y = y;
+    }
+    SDL_PushEvent(&event);
+  };
+  // Down at the view's centre, then 50 window pixels upwards in two moves (drags start past 10).
+  push(SDL_MOUSEBUTTONDOWN, 150);
+  for (const int y : {130, 100}) {
+    player->Step(kFrame);
+    push(SDL_MOUSEMOTION, y);
+  }
+  player->Step(kFrame);
+  push(SDL_MOUSEBUTTONUP, 100);
+  player->Step(kFrame);
+  player->Step(kFrame);
+  // Content 100 higher than the view: moving it up by 50 goes half-way down it.
+  EXPECT_NEAR(scroll->NormalizedPosition().y, 0.5f, 1e-3f);
+  EXPECT_FALSE(scroll->IsDragging());
+}
+
+TEST_F(WindowPresenterTest, TouchesInTheWindowBecomeEngineTouchesInScreenPixels) {
+  Open();
+  player->Step(kFrame);
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 123456789;
+  finger.tfinger.x = 0.75f;
+  finger.tfinger.y = 0.25f;
+  SDL_PushEvent(&finger);
+  player->Step(kFrame);  // taken at the frame's end
+  player->Step(kFrame);  // the next frame's input has it
+  ASSERT_EQ(Input::TouchCount(), 1);
+  const Touch touch = Input::GetTouch(0);
+  EXPECT_EQ(touch.fingerId, 0);  // SDL's large ids become small ones
+  EXPECT_EQ(touch.phase, TouchPhase::Began);
+  ExpectNear(touch.position, {300, 225});
+  finger.type = SDL_FINGERUP;
+  SDL_PushEvent(&finger);
+  player->Step(kFrame);
+  player->Step(kFrame);
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
 TEST_F(WindowPresenterTest, AResizeChangesTheScreenAndTheCanvasFollows) {
   Open();
   player->Step(kFrame);
