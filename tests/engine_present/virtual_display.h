@@ -10,6 +10,10 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +85,9 @@ class VirtualDisplay {
 
   // SDL can open it (a display another server's socket shadows would fail here, not in the test).
   static bool Usable() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler librariesKeepWhatTheyAllocate;  // SDL's D-Bus connection lives on
+#endif
     if (SDL_VideoInit("x11") != 0) return false;
     SDL_VideoQuit();
     return true;

@@ -59,7 +59,7 @@ class WindowPresenterTest : public UiTest {
     UiTest::SetUp();
   }
   void TearDown() override {
-    presenter.reset();
+    CloseWindow(presenter);
     UiTest::TearDown();
   }
 
@@ -67,7 +67,7 @@ class WindowPresenterTest : public UiTest {
     WindowPresenterOptions options;
     options.scale = 1;
     options.softwareRenderer = true;
-    presenter.emplace(*player, options);
+    OpenWindow(presenter, *player, options);
   }
 
   // Answers atlas requests as the game's loader would: the atlas with its pixels, or without.

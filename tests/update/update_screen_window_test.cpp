@@ -38,10 +38,10 @@ class UpdateScreenWindowTest : public UpdateScreenTest {
     Engine::WindowPresenterOptions options;
     options.scale = kScale;
     options.softwareRenderer = true;
-    presenter.emplace(*player, options);
+    Engine::Testing::OpenWindow(presenter, *player, options);
   }
   void TearDown() override {
-    presenter.reset();
+    Engine::Testing::CloseWindow(presenter);
     UpdateScreenTest::TearDown();
   }
 
