@@ -5,10 +5,10 @@
 
 namespace Veltra {
 
-void ILRHelper::InitScriptRuntime(Scripting::ScriptDomain& /*domain*/) {
-  // Internal calls are bound per process, not per domain, so the domain itself needs nothing yet.
+void ILRHelper::InitScriptRuntime(Scripting::ScriptDomain& domain) {
+  // Internal calls are bound per process, not per domain; the domain is checked against them.
   ScriptSdk::RegisterInternalCalls();
-  ScriptSdk::RegisterScriptRedirections();
+  domain.CheckInternalCalls();
 }
 
 void ILRHelper::MethodException(const Scripting::ScriptException& exception, const Scripting::ScriptDomain* domain) {

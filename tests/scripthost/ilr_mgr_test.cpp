@@ -4,6 +4,7 @@
 #include "script_runtime/script_runtime.h"
 #include "scripthost/ilr_helper.h"
 #include "scripthost_test_support.h"
+#include "sdk_calls.h"
 #include "update/version_check_mgr.h"
 
 namespace Veltra::Testing {
@@ -118,6 +119,25 @@ TEST_F(ILRMgrTest, AnAssemblyWithoutHotFixMainFailsTheLoadAndLeavesNoDomain) {
   ASSERT_NE(error, nullptr);
   EXPECT_THAT([&] { std::rethrow_exception(error); },
               testing::ThrowsMessage<ScriptError>(HasSubstr("HotFix_Tarvik.Main not found")));
+  EXPECT_EQ(Mgr::ILR->appdomain(), nullptr);
+}
+
+TEST_F(ILRMgrTest, EveryInternalCallTheSdkDeclaresIsBoundByTheShellAndNoOtherIs) {
+  LoadFromBundles(0);
+  std::vector<std::string> bound;
+  for (const Scripting::InternalCall& call : ScriptSdk::InternalCalls()) bound.emplace_back(call.name);
+  EXPECT_THAT(Mgr::ILR->appdomain()->DeclaredInternalCalls(), testing::UnorderedElementsAreArray(bound));
+  EXPECT_NO_THROW(Mgr::ILR->appdomain()->CheckInternalCalls());
+}
+
+TEST_F(ILRMgrTest, AnSdkDeclarationTheShellDoesNotBindFailsTheLoadByName) {
+  UseCodeFolder(UNBOUND_CALL_ASSEMBLY);
+  Mgr::Initialize();
+  Tasks::CTask<> load = Mgr::ILR->Initialize();
+  const std::exception_ptr error = RunToEnd(load);
+  ASSERT_NE(error, nullptr);
+  EXPECT_THAT([&] { std::rethrow_exception(error); },
+              testing::ThrowsMessage<ScriptError>(HasSubstr("internal calls without a binding: Veltra.NotInTheShell::Call.")));
   EXPECT_EQ(Mgr::ILR->appdomain(), nullptr);
 }
 

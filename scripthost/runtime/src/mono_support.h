@@ -22,7 +22,8 @@ std::vector<MonoType*> ParameterTypes(MonoMethodSignature* signature);
 // "(<what> threw <exception type>)", the text that stands in for one a script failed to produce.
 std::string ThrewNote(std::string_view what, MonoObject* exception);
 
-// Calls the override of the parameterless `method` for `object` and returns its string result.
+// Calls the override of the parameterless `method` for `object` (boxed values too) and returns its
+// string result.
 // Sets *exception when it throws.
 std::string CallVirtualForText(MonoObject* object, MonoMethod* method, MonoObject** exception);
 

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <utility>
-#include <vector>
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/assembly.h>
@@ -24,7 +24,8 @@ namespace {
 struct RuntimeState {
   RuntimeOptions options;
   MonoDomain* root = nullptr;
-  std::vector<std::pair<std::string, const void*>> earlyInternalCalls;  // registered before the start
+  // Every binding, by name; each entry's name views its key. Mono learns of them at the start.
+  std::map<std::string, InternalCall, std::less<>> internalCalls;
 };
 
 RuntimeState& State() {
@@ -93,8 +94,7 @@ void ScriptRuntime::Start(const RuntimeOptions& options) {
   state.root = mono_jit_init_version("tarvik", "v4.0.30319");
   if (!state.root) throw ScriptError("script runtime: Mono failed to start");
   state.options = options;
-  for (const auto& [name, function] : state.earlyInternalCalls) mono_add_internal_call(name.c_str(), function);
-  state.earlyInternalCalls.clear();
+  for (const auto& [name, call] : state.internalCalls) mono_add_internal_call(name.c_str(), call.function);
 }
 
 bool ScriptRuntime::IsStarted() { return State().root != nullptr; }
@@ -103,16 +103,22 @@ const RuntimeOptions& ScriptRuntime::Options() { return State().options; }
 
 MonoDomain* ScriptRuntime::RootDomain() { return State().root; }
 
-void ScriptRuntime::RegisterInternalCall(std::string fullName, const void* function) {
-  if (fullName.find("::") == std::string::npos) {
-    throw ScriptError("internal call name '" + fullName + "' is not of the form Namespace.Type::Method");
-  }
+void ScriptRuntime::RegisterInternalCalls(std::span<const InternalCall> calls) {
   RuntimeState& state = State();
-  if (state.root) {
-    mono_add_internal_call(fullName.c_str(), function);
-  } else {
-    state.earlyInternalCalls.emplace_back(std::move(fullName), function);
+  for (const InternalCall& call : calls) {
+    if (call.name.find("::") == std::string_view::npos) {
+      throw ScriptError("internal call name '" + std::string(call.name) + "' is not of the form Namespace.Type::Method");
+    }
+    const auto entry = state.internalCalls.insert_or_assign(std::string(call.name), call).first;
+    entry->second.name = entry->first;
+    if (state.root) mono_add_internal_call(entry->first.c_str(), call.function);
   }
+}
+
+const InternalCall* ScriptRuntime::FindInternalCall(std::string_view fullName) {
+  const RuntimeState& state = State();
+  const auto found = state.internalCalls.find(fullName);
+  return found == state.internalCalls.end() ? nullptr : &found->second;
 }
 
 }  // namespace Veltra::Scripting

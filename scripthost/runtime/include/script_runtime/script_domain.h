@@ -8,12 +8,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/class.h>
-#include <mono/metadata/image.h>
-#include <mono/metadata/object.h>
-
+#include "script_runtime/managed.h"
 #include "script_runtime/script_error.h"
 #include "script_runtime/script_value.h"
 
@@ -124,6 +121,14 @@ class ScriptDomain {
   // FindClass, FindMethod with args.size() parameters, then Invoke.
   ScriptValue InvokeStatic(std::string_view typeFullName, std::string_view methodName,
                            std::span<const ScriptValue> args = {});
+
+  // The internal calls the assembly declares, "Namespace.Type::Method", in metadata order.
+  [[nodiscard]] std::vector<std::string> DeclaredInternalCalls() const;
+  // Checks every declared internal call against the registered bindings: throws ScriptError naming
+  // each one that has no binding, or whose binding's C++ signature does not match its declaration.
+  // Run it after registering and before the first script call, so that a missing binding fails the
+  // load by name instead of a MissingMethodException deep in a script.
+  void CheckInternalCalls() const;
 
   // A thunk of `method`; throws ScriptError unless Signature matches it exactly (types of the same
   // size: bool/System.Boolean, int32_t/System.Int32, float/System.Single, ..., a pointer for

@@ -3,9 +3,11 @@
 //
 // Everything in this module runs on the thread that called Start (the runtime attaches it). Another
 // thread that touches managed objects must call mono_thread_attach first.
+#include <span>
 #include <string>
 
-#include <mono/metadata/appdomain.h>
+#include "script_runtime/internal_call.h"
+#include "script_runtime/managed.h"
 
 namespace Veltra::Scripting {
 
@@ -33,16 +35,16 @@ class ScriptRuntime {
   // The root domain; null before the start.
   [[nodiscard]] static MonoDomain* RootDomain();
 
-  // Binds the script method declared `[MethodImpl(MethodImplOptions.InternalCall)] extern` as
-  // `fullName` ("Veltra.CLog::LogStackTrace": namespace, type, "::", method) to `function`, for every
-  // assembly and every later domain. Mono binds an internal call when the first script method calling
-  // it is compiled, and remembers a failed binding: register before loading the domain whose code
-  // calls it. Calls before Start are kept and registered at the start.
-  //
-  // `function` takes the managed parameters as their native types (MonoString*, MonoObject*, int32_t,
-  // float, ...), and must not let a C++ exception escape: raise a managed one with
-  // Interop::RaiseException instead.
-  static void RegisterInternalCall(std::string fullName, const void* function);
+  // Binds the C# declarations of `calls` (see internal_call.h) for every assembly and every later
+  // domain. Mono binds an internal call when the first script method calling it is compiled, and
+  // remembers a failed binding: register before loading the domain whose code calls it, or at the
+  // latest before its first call. Calls before Start are kept and registered at the start.
+  // Registering a name again replaces its binding. Throws ScriptError for a name that is not of the
+  // form "Namespace.Type::Method".
+  static void RegisterInternalCalls(std::span<const InternalCall> calls);
+  static void RegisterInternalCall(const InternalCall& call) { RegisterInternalCalls(std::span(&call, 1)); }
+  // The registered binding of `fullName`, or null.
+  [[nodiscard]] static const InternalCall* FindInternalCall(std::string_view fullName);
 };
 
 }  // namespace Veltra::Scripting

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include <mono/metadata/object.h>
+#include "script_runtime/managed.h"
 
 namespace Veltra::Scripting {
 
