@@ -109,6 +109,18 @@ TEST_F(InternalCallTest, TheLoadCheckNamesEveryDeclarationWithoutAFittingBinding
   }
 }
 
+TEST_F(InternalCallTest, DescribeGivesEveryValueItsOwnText) {
+  const ScriptValue values = domain->InvokeStatic("HotFix.Tests.Values", "OfEveryKind");
+  auto* array = reinterpret_cast<MonoArray*>(values.As<ScriptObject>().Target());
+  const std::vector<std::string> expected = {
+      "True", "False", "-1", "200", "-3", "4", "42", "5", "7", "8", "3.5", "-2.25", "1.5", "c",
+      "9", "01/02/2020 00:00:00", "00:01:30", "Green", "3", "Left, Right", "Named(6)", "HotFix.Tests.Plain", "11",
+      "null", "text", "", "00000000-0000-0000-0000-000000000001",
+  };
+  ASSERT_EQ(Interop::ArrayLength(array), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Interop::Describe(Interop::ArrayObject(array, i)), expected[i]) << i;
+}
+
 TEST(InternalCallNameTest, NameWithoutTypeSeparatorIsRefused) {
   ExpectScriptError([] { ScriptRuntime::RegisterInternalCall(Bind<&Echo>("HotFix.Tests.Native.Echo")); },
                     "is not of the form Namespace.Type::Method");
