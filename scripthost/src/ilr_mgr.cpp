@@ -19,17 +19,6 @@ using Scripting::ScriptValue;
 
 constexpr int DebuggerPort = 56000;
 
-// Runs a call into the script; a managed exception is logged by the hook and goes on to the caller.
-template <class Call>
-decltype(auto) ReportingScriptExceptions(const Scripting::ScriptDomain& domain, Call&& call) {
-  try {
-    return call();
-  } catch (const Scripting::ScriptException& exception) {
-    ILRHelper::MethodException(exception, &domain);
-    throw;
-  }
-}
-
 }  // namespace
 
 bool ILRMgr::ReadsFromBundles() { return AppSetting::IsRelease && !AppSetting::ILRNotABTest; }
@@ -123,8 +112,8 @@ Scripting::ScriptDomain& ILRMgr::LoadedDomain(std::string_view forWhat) const {
 void ILRMgr::StartMain() { Invoke(HotFixMainClass, "Start"); }
 
 void ILRMgr::CallHotFixMainUpdate(float deltaTime) {
-  Scripting::ScriptDomain& domain = LoadedDomain("the frame update");
-  ReportingScriptExceptions(domain, [&] { mHotFixMainUpdate(deltaTime); });
+  LoadedDomain("the frame update");
+  mHotFixMainUpdate(deltaTime);
 }
 
 void ILRMgr::CallHotFix(std::string_view method, std::span<const ScriptValue> args) {
@@ -133,7 +122,7 @@ void ILRMgr::CallHotFix(std::string_view method, std::span<const ScriptValue> ar
 
 ScriptValue ILRMgr::Invoke(std::string_view typeName, std::string_view method, std::span<const ScriptValue> args) {
   Scripting::ScriptDomain& domain = LoadedDomain(std::string(typeName) + "." + std::string(method));
-  return ReportingScriptExceptions(domain, [&] { return domain.InvokeStatic(typeName, method, args); });
+  return domain.InvokeStatic(typeName, method, args);
 }
 
 std::string ILRMgr::CallHotFixGetLang(std::string_view key, int32_t type) {
@@ -141,7 +130,7 @@ std::string ILRMgr::CallHotFixGetLang(std::string_view key, int32_t type) {
   getLangparam[0] = std::string(key);
   getLangparam[1] = type;
   if (!getLangMethod.raw) getLangMethod = domain.FindMethod(domain.FindClass(HotFixClass), "GetLang", 2);
-  const ScriptValue text = ReportingScriptExceptions(domain, [&] { return domain.Invoke(getLangMethod, getLangparam); });
+  const ScriptValue text = domain.Invoke(getLangMethod, getLangparam);
   return text.IsNull() ? std::string() : text.As<std::string>();
 }
 

@@ -167,8 +167,8 @@ TEST_F(ILRMgrTest, CallsReachTheScript) {
   EXPECT_EQ(CallScript("HotFix_Tarvik.Main", "ElapsedSeconds"), ScriptValue(0.75));
 }
 
-TEST_F(ILRMgrTest, ScriptExceptionsReachTheCallerWithTheScriptsMessageAndStackAndAreLogged) {
-  LoadFromBundles(1);
+TEST_F(ILRMgrTest, ScriptExceptionsReachTheCallerWithTheScriptsMessageAndStackAndNoReportWithoutTheDebugService) {
+  LoadFromBundles(1);  // debug mode, but this process's runtime started without the agent
   LogCapture log;
   try {
     Mgr::ILR->CallHotFix("OnRewarded", std::vector<ScriptValue>{""});
@@ -179,9 +179,8 @@ TEST_F(ILRMgrTest, ScriptExceptionsReachTheCallerWithTheScriptsMessageAndStackAn
     EXPECT_THAT(exception.StackTrace(),
                 AllOf(HasSubstr("HotFix_Tarvik.ILRMainCall.OnRewarded"), ContainsRegex("ILRMainCall\\.cs:[0-9]+")));
   }
-  ASSERT_EQ(log.Errors().size(), 1u);
-  EXPECT_THAT(log.Errors()[0], StartsWith("[ILR Error]:OnRewarded needs the reward id the host reported\t\t"));
-  EXPECT_THAT(log.Errors()[0], AllOf(HasSubstr("ILRMainCall.OnRewarded"), testing::EndsWith("\n")));
+  // The caller reports it; the hook has nothing to add without the debug service.
+  EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
 TEST_F(ILRMgrTest, ScriptStackTraceLinesAreWrittenWhateverTheLogSwitch) {

@@ -16,10 +16,11 @@ class ILRHelper {
   // `domain` and every later one. Call it after the load and before any script method runs.
   static void InitScriptRuntime(Scripting::ScriptDomain& domain);
 
-  // The exception hook. The host calls it when a script call the shell made ended with a managed
-  // exception, before the exception goes on to the caller: one error line "[ILR Error]:" + the
-  // message + "\t\t" + the script's stack (file:line when symbols are loaded) + "\n". Nothing
-  // without a domain.
+  // The exception hook. With the debug service (the debugger agent of debug mode) the runtime calls
+  // it once for every exception thrown in script code, when it leaves its innermost script method,
+  // caught later or not: one error line "[ILR Error]:" + the message + "\t\t" + the script's stack
+  // (file:line when symbols are loaded) + "\n". Nothing without a domain or without the debug
+  // service; an exception that reaches the shell is then reported once, by whoever catches it.
   static void MethodException(const Scripting::ScriptException& exception, const Scripting::ScriptDomain* domain);
 };
 

@@ -17,8 +17,8 @@
 // switched later; a later load with another value keeps the runtime as it started and says so in
 // a warning).
 //
-// Exceptions a script call raises reach the caller as Scripting::ScriptException, after
-// ILRHelper::MethodException has logged them.
+// Exceptions a script call raises reach the caller as Scripting::ScriptException, with the
+// script's message and stack; in debug mode ILRHelper::MethodException has logged them first.
 #include <array>
 #include <cstdint>
 #include <memory>

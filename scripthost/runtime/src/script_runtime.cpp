@@ -16,6 +16,7 @@
 #include <mono/metadata/mono-debug.h>
 
 #include "engine/core/log.h"
+#include "exception_reports.h"
 #include "script_runtime/script_error.h"
 
 namespace Veltra::Scripting {
@@ -94,6 +95,7 @@ void ScriptRuntime::Start(const RuntimeOptions& options) {
   state.root = mono_jit_init_version("tarvik", "v4.0.30319");
   if (!state.root) throw ScriptError("script runtime: Mono failed to start");
   state.options = options;
+  if (options.debuggerAgent) detail::InstallExceptionReports();
   for (const auto& [name, call] : state.internalCalls) mono_add_internal_call(name.c_str(), call.function);
 }
 

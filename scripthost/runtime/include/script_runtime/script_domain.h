@@ -49,7 +49,13 @@ constexpr ThunkType ThunkTypeOf() {
 
 bool IsLiveDomain(uint64_t serial) noexcept;
 [[noreturn]] void ThrowStaleThunk();
+ScriptException MakeScriptException(MonoObject* exception);
 [[noreturn]] void ThrowScriptException(MonoObject* exception);
+
+// Set when exceptions thrown in script code wait for the exception hook (script_runtime.h); every
+// return from a script call to C++ looks at it.
+inline bool exceptionReportsPending = false;
+void ReportPendingExceptions();
 }  // namespace detail
 
 template <class Signature>
@@ -69,10 +75,10 @@ class UnmanagedThunk<R(Args...)> {
     MonoException* exception = nullptr;
     if constexpr (std::is_void_v<R>) {
       function_(args..., &exception);
-      if (exception) detail::ThrowScriptException(reinterpret_cast<MonoObject*>(exception));
+      AfterCall(exception);
     } else {
       R result = function_(args..., &exception);
-      if (exception) detail::ThrowScriptException(reinterpret_cast<MonoObject*>(exception));
+      AfterCall(exception);
       return result;
     }
   }
@@ -84,6 +90,11 @@ class UnmanagedThunk<R(Args...)> {
   using Function = R (*)(Args..., MonoException**);
 
   UnmanagedThunk(void* function, uint64_t domain) : function_(reinterpret_cast<Function>(function)), domain_(domain) {}
+
+  static void AfterCall(MonoException* exception) {
+    if (detail::exceptionReportsPending) detail::ReportPendingExceptions();
+    if (exception) detail::ThrowScriptException(reinterpret_cast<MonoObject*>(exception));
+  }
 
   Function function_ = nullptr;
   uint64_t domain_ = 0;

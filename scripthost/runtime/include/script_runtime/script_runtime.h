@@ -8,6 +8,7 @@
 
 #include "script_runtime/internal_call.h"
 #include "script_runtime/managed.h"
+#include "script_runtime/script_error.h"
 
 namespace Veltra::Scripting {
 
@@ -43,6 +44,14 @@ class ScriptRuntime {
   // form "Namespace.Type::Method".
   static void RegisterInternalCalls(std::span<const InternalCall> calls);
   static void RegisterInternalCall(const InternalCall& call) { RegisterInternalCalls(std::span(&call, 1)); }
+  // The hook that hears of every exception thrown in script code, once, when it leaves its innermost
+  // script method: caught by the script later or not. Only with the debugger agent (the debug
+  // service): without it nothing watches for exceptions and the hook is never called. It runs on
+  // the main thread when the script call in which the exception happened returns to C++, before
+  // that call's own exception reaches its caller.
+  using ExceptionHook = void (*)(const ScriptException& exception);
+  static void SetExceptionHook(ExceptionHook hook);
+
   // The registered binding of `fullName`, or null.
   [[nodiscard]] static const InternalCall* FindInternalCall(std::string_view fullName);
 };
