@@ -12,12 +12,11 @@
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/TarvikCSharp.cmake)
 
-set(TARVIK_SCRIPT_SDK_DIR "${CMAKE_CURRENT_LIST_DIR}/../scripthost/sdk")
-cmake_path(NORMAL_PATH TARVIK_SCRIPT_SDK_DIR)
-
 function(tarvik_add_hotfix_assembly)
   cmake_parse_arguments(PARSE_ARGV 0 ARG "" "NAME;OUTPUT_DIR;TARGET" "SOURCES")
-  file(GLOB sdk_sources CONFIGURE_DEPENDS "${TARVIK_SCRIPT_SDK_DIR}/*.cs")
+  # Found from this file, not from a variable: the include guard leaves variables in the first
+  # directory that included it only.
+  file(GLOB sdk_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripthost/sdk/*.cs")
   if(NOT ARG_TARGET)
     set(ARG_TARGET ${ARG_NAME})
   endif()

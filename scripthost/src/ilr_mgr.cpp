@@ -8,6 +8,7 @@
 #include "engine/core/stored_settings.h"
 #include "engine/net/web_request.h"
 #include "script_runtime/script_runtime.h"
+#include "script_runtime/watchdog.h"
 #include "scripthost/ilr_helper.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -62,6 +63,7 @@ Tasks::CTask<> ILRMgr::loadHotFixAssembly() {
   }
   // The first load starts the runtime, so the debug switch read here decides about the agent.
   Scripting::ScriptRuntime::Start({.debuggerAgent = isDebug, .debuggerPort = DebuggerPort});
+  Scripting::Watchdog::Start({.slowCallSeconds = SlowScriptCallSeconds});
   DropDomain();
   try {
     m_appdomain = Scripting::ScriptDomain::Load(assembly, symbols, std::string(AppSetting::HotFixName));
@@ -113,6 +115,7 @@ void ILRMgr::StartMain() { Invoke(HotFixMainClass, "Start"); }
 
 void ILRMgr::CallHotFixMainUpdate(float deltaTime) {
   LoadedDomain("the frame update");
+  const Scripting::Watchdog::Call watched("HotFix_Tarvik.Main.Update");
   mHotFixMainUpdate(deltaTime);
 }
 
@@ -121,7 +124,9 @@ void ILRMgr::CallHotFix(std::string_view method, std::span<const ScriptValue> ar
 }
 
 ScriptValue ILRMgr::Invoke(std::string_view typeName, std::string_view method, std::span<const ScriptValue> args) {
-  Scripting::ScriptDomain& domain = LoadedDomain(std::string(typeName) + "." + std::string(method));
+  const std::string what = std::string(typeName) + "." + std::string(method);
+  Scripting::ScriptDomain& domain = LoadedDomain(what);
+  const Scripting::Watchdog::Call watched(what.c_str());
   return domain.InvokeStatic(typeName, method, args);
 }
 
@@ -130,6 +135,7 @@ std::string ILRMgr::CallHotFixGetLang(std::string_view key, int32_t type) {
   getLangparam[0] = std::string(key);
   getLangparam[1] = type;
   if (!getLangMethod.raw) getLangMethod = domain.FindMethod(domain.FindClass(HotFixClass), "GetLang", 2);
+  const Scripting::Watchdog::Call watched("HotFix_Tarvik.ILRMainCall.GetLang");
   const ScriptValue text = domain.Invoke(getLangMethod, getLangparam);
   return text.IsNull() ? std::string() : text.As<std::string>();
 }

@@ -39,6 +39,9 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   const std::string HotFixClass = "HotFix_Tarvik.ILRMainCall";
   const std::string HotFixMainClass = "HotFix_Tarvik.Main";
   static constexpr const char* DebugSettingKey = "Reporter_msglog";
+  // A script call running longer than this gets a warning with the script's stack (the watchdog of
+  // script_runtime/watchdog.h, started with the runtime).
+  static inline double SlowScriptCallSeconds = 5;
 
   // The domain of the last successful load; null before it (and after a failed load).
   [[nodiscard]] Scripting::ScriptDomain* appdomain() const { return m_appdomain.get(); }

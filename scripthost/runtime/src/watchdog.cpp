@@ -1,0 +1,267 @@
+#include "script_runtime/watchdog.h"
+
+#include <pthread.h>
+#include <semaphore.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <mono/metadata/debug-helpers.h>
+#include <mono/metadata/loader.h>
+#include <mono/metadata/mono-debug.h>
+#include <mono/metadata/mono-gc.h>
+#include <mono/metadata/threads.h>
+
+#include "engine/core/log.h"
+#include "script_runtime/script_runtime.h"
+
+namespace Veltra::Scripting {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Frames one sample holds; deeper stacks are cut, innermost frames kept.
+constexpr int MaxFrames = 64;
+
+struct Frame {
+  MonoMethod* method;
+  MonoDomain* domain;
+  int nativeOffset;
+};
+
+// What the signal handler fills on the main thread: plain memory and a semaphore, the only things
+// a handler may touch.
+struct Sample {
+  Frame frames[MaxFrames];
+  int count = 0;
+  sem_t done;
+};
+
+struct State {
+  std::once_flag started;
+  std::atomic<bool> stopRequested{false};
+  std::atomic<int64_t> stopRequestedAt{0};  // Clock ticks; 0: not yet seen by the watch thread
+  std::mutex optionsMutex;
+  WatchdogOptions options;
+
+  // The watched call: its start (Clock ticks, 0: none) and a serial telling calls apart.
+  std::atomic<int64_t> callStart{0};
+  std::atomic<const char*> callName{nullptr};
+  std::atomic<uint64_t> callSerial{0};
+  int depth = 0;  // main thread only
+
+  pthread_t mainThread{};
+  uint32_t mainManagedThread = 0;  // GC handle of its System.Threading.Thread
+  int sampleSignal = 0;
+  Sample sample;
+  std::atomic<bool> abortedCall{false};  // set by the watch thread, cleared by the main thread
+  std::function<void()> lastResort;       // under optionsMutex
+};
+
+State& Watch() {
+  static State state;
+  return state;
+}
+
+int64_t Now() { return Clock::now().time_since_epoch().count(); }
+
+double SecondsSince(int64_t ticks) { return std::chrono::duration<double>(Clock::duration(Now() - ticks)).count(); }
+
+mono_bool TakeFrame(MonoMethod* method, MonoDomain* domain, void*, int offset, void*) {
+  Sample& sample = Watch().sample;
+  if (!method) return false;
+  sample.frames[sample.count++] = {method, domain, offset};
+  return sample.count == MaxFrames;  // true stops the walk
+}
+
+void OnSampleSignal(int, siginfo_t*, void* context) {
+  const int savedErrno = errno;
+  Sample& sample = Watch().sample;
+  sample.count = 0;
+  mono_stack_walk_async_safe(&TakeFrame, context, nullptr);
+  sem_post(&sample.done);
+  errno = savedErrno;
+}
+
+// A real-time signal nobody handles yet: Mono takes some for its own suspend and abort machinery.
+int FreeSignal() {
+  for (int signal = SIGRTMAX; signal > SIGRTMIN; --signal) {
+    struct sigaction current{};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) return signal;
+  }
+  return 0;
+}
+
+// The main thread's managed stack as "  at ..." lines, innermost first; a note when it did not
+// answer in time.
+std::string SampleMainStack() {
+  State& state = Watch();
+  if (!state.sampleSignal) return "  (no signal was free to sample the stack)";
+  pthread_kill(state.mainThread, state.sampleSignal);
+  timespec deadline{};
+  clock_gettime(CLOCK_REALTIME, &deadline);
+  deadline.tv_nsec += 200'000'000;
+  if (deadline.tv_nsec >= 1'000'000'000) {
+    deadline.tv_sec += 1;
+    deadline.tv_nsec -= 1'000'000'000;
+  }
+  while (sem_timedwait(&state.sample.done, &deadline) != 0) {
+    if (errno != EINTR) return "  (the main thread did not answer the stack sample)";
+  }
+  std::string text;
+  for (int i = 0; i < state.sample.count; ++i) {
+    const Frame& frame = state.sample.frames[i];
+    std::unique_ptr<char, decltype(&mono_free)> line(
+        mono_debug_print_stack_frame(frame.method, static_cast<uint32_t>(frame.nativeOffset), frame.domain), &mono_free);
+    if (line) text += std::string("  ") + line.get() + "\n";
+  }
+  return text.empty() ? "  (no managed frames)\n" : text;
+}
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", seconds);
+  return text;
+}
+
+// The call would not give way: the last resort runs on a thread of its own (it may get stuck in
+// the same script) for a bounded time, then the process ends.
+[[noreturn]] void EndProcess(const std::string& name) {
+  State& state = Watch();
+  Engine::Log::Error("script call " + name + " did not give way; the player quits without it");
+  std::function<void()> lastResort;
+  {
+    const std::lock_guard lock(state.optionsMutex);
+    lastResort = state.lastResort;
+  }
+  if (lastResort) {
+    auto done = std::async(std::launch::async, [&] {
+      mono_thread_attach(ScriptRuntime::RootDomain());
+      lastResort();
+    });
+    done.wait_for(std::chrono::milliseconds(500));
+  }
+  std::_Exit(1);
+}
+
+// One look at the main thread; `warned` and `stopped` hold the serial of the call already warned
+// about and stopped, `stoppedAt` when.
+void Inspect(uint64_t& warned, uint64_t& stopped, int64_t& stoppedAt) {
+  State& state = Watch();
+  WatchdogOptions options;
+  {
+    const std::lock_guard lock(state.optionsMutex);
+    options = state.options;
+  }
+  if (state.stopRequested.load() && state.stopRequestedAt.load() == 0) state.stopRequestedAt = Now();
+  const int64_t start = state.callStart.load();
+  if (start == 0) return;
+  const uint64_t serial = state.callSerial.load();
+  const std::string name = state.callName.load();
+  const int64_t stopAt = state.stopRequestedAt.load();
+  if (stopped == serial) {
+    if (SecondsSince(stoppedAt) >= options.giveUpSeconds) EndProcess(name);
+  } else if (stopAt != 0 && SecondsSince(stopAt) >= options.stopGraceSeconds) {
+    stopped = serial;
+    stoppedAt = Now();
+    Engine::Log::Error("script call " + name + " did not end when the player was asked to stop; stopping it where it is:\n" +
+                       SampleMainStack());
+    state.abortedCall = true;
+    mono_thread_stop(reinterpret_cast<MonoThread*>(mono_gchandle_get_target(state.mainManagedThread)));
+  } else if (warned != serial && SecondsSince(start) >= options.slowCallSeconds) {
+    warned = serial;
+    Engine::Log::Warning("script call " + name + " has run for " + SecondsText(SecondsSince(start)) +
+                         " s; the script is at:\n" + SampleMainStack());
+  }
+}
+
+void WatchLoop() {
+  mono_thread_attach(ScriptRuntime::RootDomain());
+  uint64_t warned = 0;
+  uint64_t stopped = 0;
+  int64_t stoppedAt = 0;
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Inspect(warned, stopped, stoppedAt);
+  }
+}
+
+void StartOnce() {
+  State& state = Watch();
+  state.mainThread = pthread_self();
+  state.mainManagedThread = mono_gchandle_new(reinterpret_cast<MonoObject*>(mono_thread_current()), false);
+  sem_init(&state.sample.done, 0, 0);
+  state.sampleSignal = FreeSignal();
+  if (state.sampleSignal) {
+    struct sigaction action{};
+    action.sa_sigaction = &OnSampleSignal;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(state.sampleSignal, &action, nullptr);
+  }
+  std::thread(&WatchLoop).detach();
+}
+
+// Clears the abort the watchdog requested once its call is over, so that later calls (the quit
+// call among them) run normally.
+void ResetAbort() {
+  static MonoMethod* const resetAbort = [] {
+    MonoClass* thread = mono_class_from_name(mono_get_corlib(), "System.Threading", "Thread");
+    return mono_class_get_method_from_name(thread, "ResetAbort", 0);
+  }();
+  MonoObject* exception = nullptr;
+  mono_runtime_invoke(resetAbort, nullptr, nullptr, &exception);
+}
+
+}  // namespace
+
+void Watchdog::Start(const WatchdogOptions& options) {
+  State& state = Watch();
+  {
+    const std::lock_guard lock(state.optionsMutex);
+    state.options = options;
+  }
+  std::call_once(state.started, &StartOnce);
+}
+
+void Watchdog::ForgetStopRequest() noexcept {
+  Watch().stopRequested = false;
+  Watch().stopRequestedAt = 0;
+}
+
+void Watchdog::SetLastResort(std::function<void()> lastResort) {
+  const std::lock_guard lock(Watch().optionsMutex);
+  Watch().lastResort = std::move(lastResort);
+}
+
+void Watchdog::RequestStop() noexcept { Watch().stopRequested.store(true); }
+
+bool Watchdog::StopRequested() noexcept { return Watch().stopRequested.load(); }
+
+Watchdog::Call::Call(const char* what) noexcept : outermost_(Watch().depth++ == 0) {
+  if (!outermost_) return;
+  State& state = Watch();
+  state.callName = what;
+  state.callSerial.fetch_add(1);
+  state.callStart = Now();
+}
+
+Watchdog::Call::~Call() {
+  State& state = Watch();
+  --state.depth;
+  if (!outermost_) return;
+  state.callStart = 0;
+  if (state.abortedCall.exchange(false)) ResetAbort();
+}
+
+}  // namespace Veltra::Scripting
