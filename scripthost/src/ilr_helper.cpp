@@ -19,6 +19,8 @@ void ILRHelper::InitScriptRuntime(Scripting::ScriptDomain& domain) {
   ScriptSdk::RegisterInternalCalls();
   domain.CheckInternalCalls();
   Scripting::ScriptRuntime::SetExceptionHook(&ReportScriptException);
+  // The main thread's synchronization context (sdk/ScriptThreads.cs), before any script code runs.
+  domain.InvokeStatic("Veltra.ScriptThreads", "Install");
 }
 
 void ILRHelper::MethodException(const Scripting::ScriptException& exception, const Scripting::ScriptDomain* domain) {

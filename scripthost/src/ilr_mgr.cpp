@@ -70,6 +70,8 @@ Tasks::CTask<> ILRMgr::loadHotFixAssembly() {
     InitializeScriptRuntime(isDebug);
     const Scripting::ScriptClass main = m_appdomain->FindClass(HotFixMainClass);
     mHotFixMainUpdate = m_appdomain->Thunk<void(float)>(m_appdomain->FindMethod(main, "Update", 1));
+    m_drainMainThreadPosts =
+        m_appdomain->Thunk<void()>(m_appdomain->FindMethod(m_appdomain->FindClass("Veltra.ScriptThreads"), "Drain", 0));
   } catch (...) {
     // A domain without its entry points must not be called into, at quit or by a later frame.
     DropDomain();
@@ -79,6 +81,7 @@ Tasks::CTask<> ILRMgr::loadHotFixAssembly() {
 
 void ILRMgr::DropDomain() {
   mHotFixMainUpdate = {};
+  m_drainMainThreadPosts = {};
   getLangMethod = {};
   m_appdomain.reset();
 }
@@ -115,6 +118,10 @@ void ILRMgr::StartMain() { Invoke(HotFixMainClass, "Start"); }
 
 void ILRMgr::CallHotFixMainUpdate(float deltaTime) {
   LoadedDomain("the frame update");
+  {
+    const Scripting::Watchdog::Call watched("async continuations of the main thread");
+    m_drainMainThreadPosts();
+  }
   const Scripting::Watchdog::Call watched("HotFix_Tarvik.Main.Update");
   mHotFixMainUpdate(deltaTime);
 }

@@ -77,6 +77,34 @@ TEST_F(BadScriptTest, BoxedValuesAreLoggedAsTheirOwnText) {
                                            "null, Friday</color>"))));
 }
 
+// Awaits resume in frames, on the main thread, at the drain before Update: one step per frame
+// while each awaited thing is ready, whatever thread finished it.
+TEST_F(BadScriptTest, StandardAwaitsContinueOnTheMainThreadInsideFrames) {
+  LoadTestHotFix("");
+  Mgr::ILR->Invoke("HotFix_Tarvik.AsyncTests", "StartAwaits");
+  auto steps = [] { return Mgr::ILR->Invoke("HotFix_Tarvik.AsyncTests", "Steps").As<std::string>(); };
+  EXPECT_EQ(steps(), "start on main");
+  Mgr::ILR->CallHotFixMainUpdate(0.016f);
+  EXPECT_EQ(steps(), "start on main; after Yield on main");
+  // Task.Delay and Task.Run finish on pool threads; the continuations still wait for a frame.
+  for (int frame = 0; frame < 100000 && !Mgr::ILR->Invoke("HotFix_Tarvik.AsyncTests", "Done").As<bool>(); ++frame) {
+    Mgr::ILR->CallHotFixMainUpdate(0.016f);
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(steps(), "start on main; after Yield on main; after Delay on main; after Run 42 on main");
+}
+
+TEST_F(BadScriptTest, AnUnhandledExceptionOnAScriptsOwnThreadIsLoggedAndEndsOnlyThatThread) {
+  LoadTestHotFix("");
+  LogCapture log;
+  Mgr::ILR->Invoke("HotFix_Tarvik.AsyncTests", "ThrowOnOwnThread");  // returns once the thread is gone
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_THAT(log.Errors()[0], AllOf(testing::StartsWith("unhandled exception on script thread "),
+                                     HasSubstr("System.InvalidOperationException: thread failed on purpose"),
+                                     HasSubstr("HotFix_Tarvik.AsyncTests")));
+  EXPECT_EQ(Mgr::ILR->CallHotFixGetLang("Title", -1), "[Title]");
+}
+
 // Occurrences at the given times: the first three in full, then one counting line a second.
 TEST(RepeatedErrorLogTest, ReportsTheFirstFewInFullThenCountsOnceASecond) {
   LogCapture log;

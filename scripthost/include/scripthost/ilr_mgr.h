@@ -51,7 +51,9 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   Tasks::CTask<> Initialize();
   // HotFix_Tarvik.Main.Start().
   void StartMain();
-  // HotFix_Tarvik.Main.Update(deltaTime) through the handle cached by the load.
+  // HotFix_Tarvik.Main.Update(deltaTime) through the handle cached by the load. Right before it,
+  // the script's async continuations posted to the main thread since the last frame run
+  // (Veltra.ScriptThreads.Drain): the fixed point of the frame where `await` resumes.
   void CallHotFixMainUpdate(float deltaTime);
   // A static method of HotFixClass; the result is dropped.
   void CallHotFix(std::string_view method, std::span<const Scripting::ScriptValue> args = {});
@@ -82,6 +84,7 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   Scripting::ScriptMethod getLangMethod;
   std::array<Scripting::ScriptValue, 2> getLangparam;
   Scripting::UnmanagedThunk<void(float)> mHotFixMainUpdate;
+  Scripting::UnmanagedThunk<void()> m_drainMainThreadPosts;
 };
 
 }  // namespace Veltra

@@ -1,6 +1,7 @@
 #include "script_runtime/script_runtime.h"
 
 #include <arpa/inet.h>
+#include <pthread.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,10 +14,13 @@
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/loader.h>
 #include <mono/metadata/mono-config.h>
+#include <mono/metadata/exception.h>
 #include <mono/metadata/mono-debug.h>
+#include <mono/metadata/threads.h>
 
 #include "engine/core/log.h"
 #include "exception_reports.h"
+#include "script_runtime/interop.h"
 #include "script_runtime/script_error.h"
 
 namespace Veltra::Scripting {
@@ -25,6 +29,7 @@ namespace {
 struct RuntimeState {
   RuntimeOptions options;
   MonoDomain* root = nullptr;
+  pthread_t mainThread{};  // the thread that started the runtime
   // Every binding, by name; each entry's name views its key. Mono learns of them at the start.
   std::map<std::string, InternalCall, std::less<>> internalCalls;
 };
@@ -66,6 +71,17 @@ void EnableDebuggerAgent(int port) {
   mono_jit_parse_options(2, arguments);
 }
 
+// An exception nothing caught on a thread of the script's own (a Thread it started, a thread-pool
+// work item, an async void method there). Mono ends the process when this hook returns, so the
+// thread ends here instead, after the report; the rest of the process goes on. On the main thread
+// every script call passes an exception slot, so it never gets here; if it does, Mono's end follows.
+void OnUnhandledException(MonoObject* exception, void*) {
+  MonoThread* thread = mono_thread_current();
+  Engine::Log::Error("unhandled exception on script thread " + std::to_string(mono_thread_get_managed_id(thread)) +
+                     ": " + Interop::Describe(exception));
+  if (!pthread_equal(pthread_self(), State().mainThread)) mono_thread_exit();
+}
+
 }  // namespace
 
 bool RuntimeOptions::SameEffect(const RuntimeOptions& other) const {
@@ -95,7 +111,9 @@ void ScriptRuntime::Start(const RuntimeOptions& options) {
   state.root = mono_jit_init_version("tarvik", "v4.0.30319");
   if (!state.root) throw ScriptError("script runtime: Mono failed to start");
   state.options = options;
+  state.mainThread = pthread_self();
   if (options.debuggerAgent) detail::InstallExceptionReports();
+  mono_install_unhandled_exception_hook(&OnUnhandledException, nullptr);
   for (const auto& [name, call] : state.internalCalls) mono_add_internal_call(name.c_str(), call.function);
 }
 
