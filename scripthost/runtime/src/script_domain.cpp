@@ -145,6 +145,21 @@ namespace detail {
 
 bool IsLiveDomain(uint64_t serial) noexcept { return serial != 0 && serial == liveSerial; }
 
+uint64_t LiveDomainSerial() noexcept { return liveSerial; }
+
+void* CheckedThunk(MonoMethod* method, ThunkType result, std::span<const ThunkType> params) {
+  MonoMethodSignature* signature = mono_method_signature(method);
+  std::vector<MonoType*> managed = ParameterTypes(signature);
+  if (mono_signature_is_instance(signature)) managed.insert(managed.begin(), nullptr);  // `this`: any pointer
+
+  bool fits = managed.size() == params.size() && ThunkTypeFits(result, mono_signature_get_return_type(signature));
+  for (size_t i = 0; fits && i < params.size(); ++i) {
+    fits = managed[i] ? ThunkTypeFits(params[i], managed[i]) : params[i] == ThunkType::Pointer;
+  }
+  if (!fits) throw ScriptError("thunk " + ThunkSignatureText(result, params) + " does not match " + MethodName(method));
+  return mono_method_get_unmanaged_thunk(method);
+}
+
 void ThrowStaleThunk() { throw ScriptError("call of a thunk whose script domain was unloaded"); }
 
 }  // namespace detail
@@ -258,19 +273,7 @@ void ScriptDomain::CheckInternalCalls() const {
 void* ScriptDomain::ThunkAddress(ScriptMethod method, detail::ThunkType result,
                                  std::span<const detail::ThunkType> params) const {
   CheckOwned(method.domain, "method");
-  MonoMethodSignature* signature = mono_method_signature(method.raw);
-  std::vector<MonoType*> managed = detail::ParameterTypes(signature);
-  if (mono_signature_is_instance(signature)) managed.insert(managed.begin(), nullptr);  // `this`: any pointer
-
-  bool fits = managed.size() == params.size() && ThunkTypeFits(result, mono_signature_get_return_type(signature));
-  for (size_t i = 0; fits && i < params.size(); ++i) {
-    fits = managed[i] ? ThunkTypeFits(params[i], managed[i]) : params[i] == detail::ThunkType::Pointer;
-  }
-  if (!fits) {
-    throw ScriptError("thunk " + ThunkSignatureText(result, params) + " does not match " +
-                      detail::MethodName(method.raw));
-  }
-  return mono_method_get_unmanaged_thunk(method.raw);
+  return detail::CheckedThunk(method.raw, result, params);
 }
 
 void ScriptDomain::CheckOwned(uint64_t handleDomain, std::string_view what) const {

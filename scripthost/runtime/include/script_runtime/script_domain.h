@@ -48,6 +48,10 @@ constexpr ThunkType ThunkTypeOf() {
 }
 
 bool IsLiveDomain(uint64_t serial) noexcept;
+// The load serial of the loaded domain; 0: none.
+uint64_t LiveDomainSerial() noexcept;
+// Mono's unmanaged thunk of `method`, after checking that the C++ types fit its signature (ScriptError).
+void* CheckedThunk(MonoMethod* method, ThunkType result, std::span<const ThunkType> params);
 [[noreturn]] void ThrowStaleThunk();
 ScriptException MakeScriptException(MonoObject* exception);
 [[noreturn]] void ThrowScriptException(MonoObject* exception);
