@@ -105,6 +105,12 @@ TEST_F(BadScriptTest, AnUnhandledExceptionOnAScriptsOwnThreadIsLoggedAndEndsOnly
   EXPECT_EQ(Mgr::ILR->CallHotFixGetLang("Title", -1), "[Title]");
 }
 
+TEST_F(BadScriptTest, TheHotFixBuildGivesCSharp72AndPackageAssemblies) {
+  LoadTestHotFix("");
+  EXPECT_EQ(Mgr::ILR->Invoke("HotFix_Tarvik.LanguageTests", "Features").As<std::string>(), "0 3 tuple 5 int 7");
+  EXPECT_EQ(Mgr::ILR->Invoke("HotFix_Tarvik.LanguageTests", "Json").As<std::string>(), R"({"Name":"test","Count":2})");
+}
+
 // Occurrences at the given times: the first three in full, then one counting line a second.
 TEST(RepeatedErrorLogTest, ReportsTheFirstFewInFullThenCountsOnceASecond) {
   LogCapture log;

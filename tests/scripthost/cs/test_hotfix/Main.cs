@@ -58,3 +58,31 @@ namespace HotFix_Tarvik
         public static void SetIsShowLog(bool isShow) {}
     }
 }
+
+namespace HotFix_Tarvik
+{
+    // C# 7.2 as the hot-fix build compiles it, and a Debian package's assembly it references.
+    public readonly struct Pair
+    {
+        public readonly int A, B;
+        public Pair(int a, int b) { A = a; B = b; }
+    }
+
+    public static class LanguageTests
+    {
+        static int Sum(in Pair pair) => pair.A + pair.B;
+
+        public static string Features()
+        {
+            Pair zero = default;
+            (int count, string name) tuple = (Sum(new Pair(1, 2)), "tuple");
+            var (count, name) = tuple;
+            int.TryParse("5", out var parsed);
+            object boxed = 7;
+            string pattern = boxed is int seven ? "int " + seven : "other";
+            return $"{Sum(zero)} {count} {name} {parsed} {pattern}";
+        }
+
+        public static string Json() { return Newtonsoft.Json.JsonConvert.SerializeObject(new { Name = "test", Count = 2 }); }
+    }
+}
