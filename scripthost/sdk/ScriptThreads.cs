@@ -5,6 +5,7 @@
 // other threads and unobserved task exceptions are logged with their stacks.
 using System;
 using System.Collections.Generic;
+using System.Runtime.CompilerServices;
 using System.Threading;
 using System.Threading.Tasks;
 
@@ -20,6 +21,7 @@ namespace Veltra
         public override void Post(SendOrPostCallback d, object state)
         {
             lock (gate) posted.Add(new KeyValuePair<SendOrPostCallback, object>(d, state));
+            ScriptThreads.NotifyPosted();
         }
 
         // From the main thread at once; from another thread through the next drain, waiting for it.
@@ -64,6 +66,11 @@ namespace Veltra
     {
         static MainThreadSynchronizationContext context;
 
+        // Tells the shell that the next frame has continuations to run; without posts it calls
+        // nothing, so a frame without awaits costs nothing.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void NotifyPosted();
+
         // The shell calls it on the main thread once the domain is loaded.
         public static void Install()
         {
@@ -79,7 +86,7 @@ namespace Veltra
             };
         }
 
-        // The shell calls it once a frame.
+        // The shell calls it in a frame after a post.
         public static void Drain() { context.Drain(); }
     }
 }

@@ -10,6 +10,7 @@
 #include "script_runtime/script_runtime.h"
 #include "script_runtime/watchdog.h"
 #include "scripthost/ilr_helper.h"
+#include "sdk_calls.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 
@@ -118,7 +119,7 @@ void ILRMgr::StartMain() { Invoke(HotFixMainClass, "Start"); }
 
 void ILRMgr::CallHotFixMainUpdate(float deltaTime) {
   LoadedDomain("the frame update");
-  {
+  if (ScriptSdk::TakeMainThreadPosts()) {
     const Scripting::Watchdog::Call watched("async continuations of the main thread");
     m_drainMainThreadPosts();
   }

@@ -3,6 +3,7 @@
 // escape into script frames.
 #include "sdk_calls.h"
 
+#include <atomic>
 #include <string>
 
 #include "engine/core/log.h"
@@ -55,6 +56,10 @@ MonoString* PlatformName() { return Interop::ToManaged(AppSetting::PlatformName(
 bool IsRelease() { return AppSetting::IsRelease; }
 int32_t ResVersion() { return Mgr::VersionCheck ? Mgr::VersionCheck->ResVersion : 0; }
 
+// Set from any thread that posts to the main thread's synchronization context.
+std::atomic<bool> mainThreadPosts{false};
+void NotifyPosted() { mainThreadPosts.store(true, std::memory_order_release); }
+
 }  // namespace
 
 // One line per C# declaration of the SDK; the load checks the two against each other.
@@ -70,9 +75,14 @@ const Scripting::InternalCall Bindings[] = {
     Scripting::Bind<&PlatformName>("Veltra.AppSetting::get_PlatformName"),
     Scripting::Bind<&IsRelease>("Veltra.AppSetting::get_IsRelease"),
     Scripting::Bind<&ResVersion>("Veltra.VersionCheckMgr::GetResVersion"),
+    Scripting::Bind<&NotifyPosted>("Veltra.ScriptThreads::NotifyPosted"),
 };
 
 std::span<const Scripting::InternalCall> InternalCalls() { return Bindings; }
+
+bool TakeMainThreadPosts() noexcept {
+  return mainThreadPosts.load(std::memory_order_relaxed) && mainThreadPosts.exchange(false, std::memory_order_acquire);
+}
 
 void RegisterInternalCalls() { Scripting::ScriptRuntime::RegisterInternalCalls(Bindings); }
 

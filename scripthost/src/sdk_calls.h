@@ -11,5 +11,7 @@ namespace Veltra::ScriptSdk {
 // Every binding of the SDK, the stack-trace log redirections of Veltra.CLog among them.
 std::span<const Scripting::InternalCall> InternalCalls();
 void RegisterInternalCalls();
+// Whether script code posted to the main thread's synchronization context since the last call.
+bool TakeMainThreadPosts() noexcept;
 
 }  // namespace Veltra::ScriptSdk

@@ -7,6 +7,17 @@
 #include "script_test_support.h"
 
 namespace Veltra::Scripting::Testing {
+struct Spot {
+  float x, y;
+};
+}  // namespace Veltra::Scripting::Testing
+
+template <>
+struct Veltra::Scripting::ScriptType<Veltra::Scripting::Testing::Spot> {
+  static constexpr ManagedParam Param{"HotFix.Tests.Spot"};
+};
+
+namespace Veltra::Scripting::Testing {
 namespace {
 
 using testing::HasSubstr;
@@ -17,6 +28,8 @@ struct Held {
   std::function<void(bool)> withBool;
   std::function<void(float)> withFloat;
   std::function<float()> getter;
+  std::function<void(Spot)> withPoint;  // structs go through mono_runtime_invoke
+  std::function<Spot(Spot)> mirror;
 } held;
 
 // Converts `delegate` into `into`; a delegate of another shape is the script's ArgumentException.
@@ -40,12 +53,15 @@ void HoldInt(MonoObject* d) { Hold(d, held.withInt); }
 void HoldBool(MonoObject* d) { Hold(d, held.withBool); }
 void HoldFloat(MonoObject* d) { Hold(d, held.withFloat); }
 void HoldGetter(MonoObject* d) { Hold(d, held.getter); }
+void HoldPoint(MonoObject* d) { Hold(d, held.withPoint); }
+void HoldMirror(MonoObject* d) { Hold(d, held.mirror); }
 
 const bool registered = [] {
   const InternalCall calls[] = {
       Bind<&HoldAction>("HotFix.Tests.Delegates::HoldAction"), Bind<&HoldInt>("HotFix.Tests.Delegates::HoldInt"),
       Bind<&HoldBool>("HotFix.Tests.Delegates::HoldBool"), Bind<&HoldFloat>("HotFix.Tests.Delegates::HoldFloat"),
-      Bind<&HoldGetter>("HotFix.Tests.Delegates::HoldGetter"),
+      Bind<&HoldGetter>("HotFix.Tests.Delegates::HoldGetter"), Bind<&HoldPoint>("HotFix.Tests.Delegates::HoldPoint"),
+      Bind<&HoldMirror>("HotFix.Tests.Delegates::HoldMirror"),
       Bind<&HoldInt>("HotFix.Tests.Delegates::HoldWrongShape"), Bind<&HoldMany>("HotFix.Tests.Delegates::HoldMany")};
   ScriptRuntime::RegisterInternalCalls(calls);
   return true;
@@ -68,12 +84,16 @@ TEST_F(DelegateTest, HeldDelegatesOfEveryShapeCallTheScript) {
   held.withInt(7);
   held.withBool(true);
   held.withFloat(1.5f);
-  EXPECT_EQ(Call("Calls"), "action;int 7;bool True;float 1.5;");
+  held.withPoint({3, 4});
+  EXPECT_EQ(Call("Calls"), "action;int 7;bool True;float 1.5;point 3,4;");
   EXPECT_EQ(held.getter(), 2.5f);
+  const Spot mirrored = held.mirror({1, 2});
+  EXPECT_EQ(mirrored.x, 2);
+  EXPECT_EQ(mirrored.y, 1);
   const std::function<void(int32_t)> copy = held.withInt;  // copies share the delegate
   held.withInt = {};
   copy(8);
-  EXPECT_EQ(Call("Calls"), "action;int 7;bool True;float 1.5;int 8;");
+  EXPECT_EQ(Call("Calls"), "action;int 7;bool True;float 1.5;point 3,4;int 8;");
 }
 
 TEST_F(DelegateTest, ADelegateOfAnotherShapeIsRefusedByName) {

@@ -127,23 +127,24 @@ std::string DeclaredText(MonoMethodSignature* signature) {
   return text + ")";
 }
 
-// Why the binding does not fit the declaration, or "" when it does.
-std::string Mismatch(const InternalCall& bound, MonoMethod* method) {
-  MonoMethodSignature* signature = mono_method_signature(method);
-  const std::vector<MonoType*> params = detail::ParameterTypes(signature);
-  bool fits = !mono_signature_is_instance(signature) && params.size() == bound.params.size() &&
-              ParamMatches(bound.result, mono_signature_get_return_type(signature));
-  for (size_t i = 0; fits && i < params.size(); ++i) fits = ParamMatches(bound.params[i], params[i]);
-  if (fits) return {};
-  const std::string instance = mono_signature_is_instance(signature) ? "instance " : "";
-  return "declared " + instance + DeclaredText(signature) + ", bound " + SignatureText(bound.result, bound.params);
-}
-
 }  // namespace
 
 namespace detail {
 
 bool IsLiveDomain(uint64_t serial) noexcept { return serial != 0 && serial == liveSerial; }
+
+std::string SignatureMismatch(MonoMethod* method, bool instance, const ManagedParam& result,
+                              std::span<const ManagedParam> params) {
+  MonoMethodSignature* signature = mono_method_signature(method);
+  const std::vector<MonoType*> declared = ParameterTypes(signature);
+  const bool isInstance = mono_signature_is_instance(signature);
+  bool fits = isInstance == instance && declared.size() == params.size() &&
+              ParamMatches(result, mono_signature_get_return_type(signature));
+  for (size_t i = 0; fits && i < declared.size(); ++i) fits = ParamMatches(params[i], declared[i]);
+  if (fits) return {};
+  return std::string("declared ") + (isInstance ? "instance " : "") + DeclaredText(signature) + ", bound " +
+         SignatureText(result, params);
+}
 
 uint64_t LiveDomainSerial() noexcept { return liveSerial; }
 
@@ -259,7 +260,8 @@ void ScriptDomain::CheckInternalCalls() const {
     const InternalCall* bound = ScriptRuntime::FindInternalCall(name);
     if (!bound) {
       missing += (missing.empty() ? "" : ", ") + name;
-    } else if (const std::string why = Mismatch(*bound, method); !why.empty()) {
+    } else if (const std::string why = detail::SignatureMismatch(method, false, bound->result, bound->params);
+               !why.empty()) {
       mismatched += (mismatched.empty() ? "" : "; ") + name + ": " + why;
     }
   });

@@ -114,7 +114,7 @@ void ScriptRuntime::Start(const RuntimeOptions& options) {
   state.mainThread = pthread_self();
   if (options.debuggerAgent) detail::InstallExceptionReports();
   mono_install_unhandled_exception_hook(&OnUnhandledException, nullptr);
-  for (const auto& [name, call] : state.internalCalls) mono_add_internal_call(name.c_str(), call.function);
+  for (const auto& [name, call] : state.internalCalls) mono_dangerous_add_raw_internal_call(name.c_str(), call.function);
 }
 
 bool ScriptRuntime::IsStarted() { return State().root != nullptr; }
@@ -131,7 +131,7 @@ void ScriptRuntime::RegisterInternalCalls(std::span<const InternalCall> calls) {
     }
     const auto entry = state.internalCalls.insert_or_assign(std::string(call.name), call).first;
     entry->second.name = entry->first;
-    if (state.root) mono_add_internal_call(entry->first.c_str(), call.function);
+    if (state.root) mono_dangerous_add_raw_internal_call(entry->first.c_str(), call.function);
   }
 }
 

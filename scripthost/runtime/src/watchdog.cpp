@@ -30,6 +30,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How often the watch thread looks; a call's time is known to within this.
+constexpr int PollMs = 20;
 // Frames one sample holds; deeper stacks are cut, innermost frames kept.
 constexpr int MaxFrames = 64;
 
@@ -54,10 +56,11 @@ struct State {
   std::mutex optionsMutex;
   WatchdogOptions options;
 
-  // The watched call: its start (Clock ticks, 0: none) and a serial telling calls apart.
-  std::atomic<int64_t> callStart{0};
-  std::atomic<const char*> callName{nullptr};
+  // The watched call: a serial telling calls apart (odd: a call runs) and its name. The main thread
+  // reads no clock for it (a clock read can cost more than a script call); the watch thread times
+  // a call from when it first saw it, to within a poll.
   std::atomic<uint64_t> callSerial{0};
+  std::atomic<const char*> callName{nullptr};
   int depth = 0;  // main thread only
 
   pthread_t mainThread{};
@@ -154,9 +157,16 @@ std::string SecondsText(double seconds) {
   std::_Exit(1);
 }
 
-// One look at the main thread; `warned` and `stopped` hold the serial of the call already warned
-// about and stopped, `stoppedAt` when.
-void Inspect(uint64_t& warned, uint64_t& stopped, int64_t& stoppedAt) {
+// What the watch thread knows of the running call.
+struct Seen {
+  uint64_t serial = 0;   // the call last seen running
+  int64_t since = 0;     // when it was first seen
+  bool warned = false;
+  int64_t stoppedAt = 0;  // when it was aborted; 0: not yet
+};
+
+// One look at the main thread.
+void Inspect(Seen& seen) {
   State& state = Watch();
   WatchdogOptions options;
   {
@@ -164,35 +174,33 @@ void Inspect(uint64_t& warned, uint64_t& stopped, int64_t& stoppedAt) {
     options = state.options;
   }
   if (state.stopRequested.load() && state.stopRequestedAt.load() == 0) state.stopRequestedAt = Now();
-  const int64_t start = state.callStart.load();
-  if (start == 0) return;
-  const uint64_t serial = state.callSerial.load();
-  const std::string name = state.callName.load();
+  const uint64_t serial = state.callSerial.load(std::memory_order_acquire);
+  if (serial % 2 == 0) return;  // no call runs
+  if (serial != seen.serial) seen = {serial, Now()};
+  const char* name = state.callName.load(std::memory_order_relaxed);
+  const std::string what = name ? name : "?";
   const int64_t stopAt = state.stopRequestedAt.load();
-  if (stopped == serial) {
-    if (SecondsSince(stoppedAt) >= options.giveUpSeconds) EndProcess(name);
+  if (seen.stoppedAt != 0) {
+    if (SecondsSince(seen.stoppedAt) >= options.giveUpSeconds) EndProcess(what);
   } else if (stopAt != 0 && SecondsSince(stopAt) >= options.stopGraceSeconds) {
-    stopped = serial;
-    stoppedAt = Now();
-    Engine::Log::Error("script call " + name + " did not end when the player was asked to stop; stopping it where it is:\n" +
+    seen.stoppedAt = Now();
+    Engine::Log::Error("script call " + what + " did not end when the player was asked to stop; stopping it where it is:\n" +
                        SampleMainStack());
     state.abortedCall = true;
     mono_thread_stop(reinterpret_cast<MonoThread*>(mono_gchandle_get_target(state.mainManagedThread)));
-  } else if (warned != serial && SecondsSince(start) >= options.slowCallSeconds) {
-    warned = serial;
-    Engine::Log::Warning("script call " + name + " has run for " + SecondsText(SecondsSince(start)) +
+  } else if (!seen.warned && SecondsSince(seen.since) >= options.slowCallSeconds) {
+    seen.warned = true;
+    Engine::Log::Warning("script call " + what + " has run for " + SecondsText(SecondsSince(seen.since)) +
                          " s; the script is at:\n" + SampleMainStack());
   }
 }
 
 void WatchLoop() {
   mono_thread_attach(ScriptRuntime::RootDomain());
-  uint64_t warned = 0;
-  uint64_t stopped = 0;
-  int64_t stoppedAt = 0;
+  Seen seen;
   for (;;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    Inspect(warned, stopped, stoppedAt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+    Inspect(seen);
   }
 }
 
@@ -248,20 +256,20 @@ void Watchdog::RequestStop() noexcept { Watch().stopRequested.store(true); }
 
 bool Watchdog::StopRequested() noexcept { return Watch().stopRequested.load(); }
 
+// Only the main thread writes the serial, so plain loads and release stores do.
 Watchdog::Call::Call(const char* what) noexcept : outermost_(Watch().depth++ == 0) {
   if (!outermost_) return;
   State& state = Watch();
-  state.callName = what;
-  state.callSerial.fetch_add(1);
-  state.callStart = Now();
+  state.callName.store(what, std::memory_order_relaxed);
+  state.callSerial.store(state.callSerial.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
 Watchdog::Call::~Call() {
   State& state = Watch();
   --state.depth;
   if (!outermost_) return;
-  state.callStart = 0;
-  if (state.abortedCall.exchange(false)) ResetAbort();
+  state.callSerial.store(state.callSerial.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+  if (state.abortedCall.load(std::memory_order_relaxed) && state.abortedCall.exchange(false)) ResetAbort();
 }
 
 }  // namespace Veltra::Scripting

@@ -3,7 +3,13 @@ using System;
 using System.Runtime.CompilerServices;
 
 namespace HotFix.Tests {
+  public struct Spot { public float X, Y; }
+
   public static class Delegates {
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void HoldPoint(Action<Spot> action);
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void HoldMirror(Func<Spot, Spot> mirror);
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void HoldAction(Action action);
     [MethodImpl(MethodImplOptions.InternalCall)]
@@ -30,6 +36,8 @@ namespace HotFix.Tests {
       HoldFloat(f => calls += "float " + f.ToString(System.Globalization.CultureInfo.InvariantCulture) + ";");
       float value = 2.5f;
       HoldGetter(() => value);
+      HoldPoint(p => calls += "point " + p.X + "," + p.Y + ";");
+      HoldMirror(p => new Spot { X = p.Y, Y = p.X });
     }
 
     public static string Calls() { return calls; }

@@ -30,6 +30,23 @@ class ScriptObject {
   uint32_t handle_ = 0;  // zero: none
 };
 
+// A managed object pinned in place through a GC handle, so its address can be kept and used
+// without asking the collector each time: for objects called often (delegates the shell holds).
+// The address is valid only while the object's domain lives; check that before using it.
+class PinnedScriptObject {
+ public:
+  explicit PinnedScriptObject(MonoObject* object);
+  PinnedScriptObject(const PinnedScriptObject&) = delete;
+  PinnedScriptObject& operator=(const PinnedScriptObject&) = delete;
+  ~PinnedScriptObject();
+
+  [[nodiscard]] MonoObject* Get() const noexcept { return object_; }
+
+ private:
+  MonoObject* object_;
+  uint32_t handle_;
+};
+
 enum class ScriptValueKind { Null, Bool, Int32, Int64, Float, Double, String, Object };
 
 // A script argument or result: null, a primitive, a UTF-8 string or a managed object. Arguments
