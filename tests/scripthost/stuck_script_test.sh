@@ -76,7 +76,7 @@ expect_in "$work/start-throws.log" "The game could not start. Please restart it 
 # An exception in every frame.
 start_player update-throws --frames 150
 wait_for_end 60
-[ "$status" -eq 0 ] || fail "a run whose update throws exited with $status"
+[ "$status" -eq 0 ] || fail "a run whose update throws exited with $status:"$'\n'"$(grep -v '^\[ui\]' "$work/update-throws.log" | tail -30)"
 count=$(grep -c "^Error: HotFix_Tarvik.Main.Update threw: System.InvalidOperationException: update failed on purpose" "$work/update-throws.log")
 [ "$count" -eq 3 ] || fail "expected the first three update exceptions in full, found $count"
 expect_in "$work/update-throws.log" "  at HotFix_Tarvik.Main.Fail (System.Int32 frame) [0x"
