@@ -23,7 +23,7 @@ class Renderer : public Component {
   int SortingOrder() const { return m_sortingOrder; }
   void SetSortingOrder(int order) { m_sortingOrder = order; }
 
-  // Index into Lightmaps::Textures(), or kNoLightmap.
+  // Index into Lightmaps::Entries(), or kNoLightmap.
   int LightmapIndex() const { return m_lightmapIndex; }
   void SetLightmapIndex(int index) { m_lightmapIndex = index; }
   // Where this renderer's part of its lightmap lies: (x, y) scale the texture coordinates and
@@ -54,7 +54,8 @@ struct SpriteReference {
 class SpriteRenderer final : public Renderer {
  public:
   const SpriteReference& Sprite() const { return m_sprite; }
-  void SetSprite(SpriteReference sprite) { m_sprite = std::move(sprite); }
+  // Copies into the names held, so switching among sprites whose names fit allocates nothing.
+  void SetSprite(const SpriteReference& sprite) { m_sprite = sprite; }
   // Multiplies the sprite's pixels; white leaves them as they are.
   Color GetColor() const { return m_color; }
   void SetColor(Color color) { m_color = color; }

@@ -1,0 +1,13 @@
+#pragma once
+// Makes the gameplay components known to the component registry, so that object templates and
+// scenes from bundles carry them with their fields, and the behaviour-tree data class known to the
+// asset loader. Call once at start-up.
+//
+// Beyond the registry's value and reference fields, documents write:
+//   a sprite                  { "atlas": "Common", "name": "Hero_0" }  ("atlas" optional)
+//   DirectionSpriteComponent  "Sprites": [ { "sprite": <sprite>, "FlipX": true }, ... ]
+//   PrefabLightmapData        "m_RendererInfo": [ { "renderer": "Body", "lightmapIndex": 0,
+//                                                   "lightmapOffsetScale": [1, 1, 0, 0] }, ... ]
+//   CombineMonsterData        "PartsList": [ { "Collider": "Head", "Nodes": ["Head/Eye"] }, ... ]
+// where "Body", "Head" and "Head/Eye" are object paths below the template's root.
+void RegisterGameplayComponents();
