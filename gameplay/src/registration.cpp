@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/asset_types.h"
+#include "engine/render/registry.h"
 #include "engine/serialize/component_registry.h"
 #include "gameplay/behavior_tree.h"
 #include "gameplay/followers.h"
@@ -19,16 +20,6 @@ using Engine::ComponentRegistry;
 using Engine::ObjectLinks;
 using nlohmann::json;
 
-bool ReadSprite(const json& value, Engine::SpriteReference& sprite) {
-  if (!value.is_object()) return false;
-  const auto name = value.find("name");
-  const auto atlas = value.find("atlas");
-  if (name == value.end() || !name->is_string()) return false;
-  if (atlas != value.end() && !atlas->is_string()) return false;
-  sprite = {atlas == value.end() ? "" : atlas->get<std::string>(), name->get<std::string>()};
-  return true;
-}
-
 // Reads an array of records, each with `readItem`. The array is sized before any item links a
 // reference, so the slots the links point at stay where they are.
 template <class Item, class ReadItem>
@@ -36,7 +27,7 @@ bool ReadRecords(const json& value, std::vector<Item>& items, ReadItem readItem)
   if (!value.is_array()) return false;
   items.assign(value.size(), Item{});
   for (size_t i = 0; i < value.size(); ++i) {
-    if (!value[i].is_object() && !std::is_same_v<Item, Engine::SpriteReference>) return false;
+    if (!value[i].is_object()) return false;
     if (!readItem(value[i], items[i])) return false;
   }
   return true;
@@ -52,7 +43,7 @@ bool ReadMember(const json& record, const char* key, T& out) {
 void RegisterAnimators() {
   ComponentRegistry::Register<SpriteAnimation>("SpriteAnimation")
       .Custom("Sprites", "an array of sprites",
-              [](SpriteAnimation& animation, const json& value, ObjectLinks&) { return ReadRecords(value, animation.Sprites, ReadSprite); })
+              [](SpriteAnimation& animation, const json& value, ObjectLinks&) { return ReadRecords(value, animation.Sprites, Engine::ReadSpriteReference); })
       .Field("interval", &SpriteAnimation::interval)
       .Field("index", &SpriteAnimation::index);
   ComponentRegistry::Register<DirectionSpriteComponent>("DirectionSpriteComponent")
@@ -60,7 +51,7 @@ void RegisterAnimators() {
               [](DirectionSpriteComponent& chooser, const json& value, ObjectLinks&) {
                 return ReadRecords(value, chooser.Sprites, [](const json& record, DirectionSpriteComponent::SpriteInfo& info) {
                   const auto sprite = record.find("sprite");
-                  return (sprite == record.end() || ReadSprite(*sprite, info.sprite)) && ReadMember(record, "FlipX", info.FlipX);
+                  return (sprite == record.end() || Engine::ReadSpriteReference(*sprite, info.sprite)) && ReadMember(record, "FlipX", info.FlipX);
                 });
               });
   ComponentRegistry::Register<EyeFollow>("EyeFollow")

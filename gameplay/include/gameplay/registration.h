@@ -4,7 +4,7 @@
 // asset loader. Call once at start-up.
 //
 // Beyond the registry's value and reference fields, documents write:
-//   a sprite                  { "atlas": "Common", "name": "Hero_0" }  ("atlas" optional)
+//   a sprite                  as engine/render/registry.h writes it
 //   DirectionSpriteComponent  "Sprites": [ { "sprite": <sprite>, "FlipX": true }, ... ]
 //   PrefabLightmapData        "m_RendererInfo": [ { "renderer": "Body", "lightmapIndex": 0,
 //                                                   "lightmapOffsetScale": [1, 1, 0, 0] }, ... ]

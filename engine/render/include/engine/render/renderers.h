@@ -35,6 +35,8 @@ class Renderer : public Component {
   Renderer() = default;
 
  private:
+  friend void RegisterRenderComponents();
+
   std::string m_sortingLayer = "Default";
   int m_sortingOrder = 0;
   int m_lightmapIndex = kNoLightmap;
@@ -66,6 +68,8 @@ class SpriteRenderer final : public Renderer {
   void SetFlipY(bool flip) { m_flipY = flip; }
 
  private:
+  friend void RegisterRenderComponents();
+
   SpriteReference m_sprite;
   Color m_color = Color::White();
   bool m_flipX = false;
@@ -84,6 +88,8 @@ class TextLabel final : public Renderer {
   void SetFontSize(int size) { m_fontSize = size; }
 
  private:
+  friend void RegisterRenderComponents();
+
   std::string m_text;
   Color m_color = Color::White();
   int m_fontSize = 14;
