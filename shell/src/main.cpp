@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/serialize/component_registry.h"
 #include "gameplay/registration.h"
+#include "localization/ui_lang_text.h"
 #include "scripthost/ilr_mgr.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -116,6 +117,7 @@ void RegisterShellComponents() {
       .Field("ILRNotABTest", &Main::ILRNotABTest)
       .Field("TestCutoutsHeight", &Main::TestCutoutsHeight);
   RegisterUIComponents();
+  EditorTools::RegisterLocalizationComponents();
   RegisterUpdateComponents();
   RegisterGameplayComponents();
 }
