@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/serialize/component_registry.h"
+#include "engine/core/scene.h"
+#include "engine/serialize/object_tree.h"
+#include "engine/ui/registry.h"
 #include "engine/ui/widgets.h"
 #include "gameplay/joystick.h"
 #include "gameplay/registration.h"
@@ -133,13 +135,29 @@ TEST_F(JoystickTest, APressWithoutADragMovesTheRingAndPutsItBackSilently) {
   EXPECT_TRUE(moves.empty());
 }
 
-TEST_F(JoystickTest, ItsTemplateFieldsAreRegistered) {
+TEST_F(JoystickTest, AJoystickFromATemplateDocumentFindsItsPartsByPath) {
   RegisterGameplayComponents();
-  ComponentType const* type = ComponentRegistry::Find("JoystickComponent");
-  ASSERT_NE(type, nullptr);
-  EXPECT_TRUE(type->ApplyFields(*stick, {{"IsFollowMouse", true}, {"IsConstantSpeed", true}}).empty());
-  EXPECT_TRUE(stick->IsFollowMouse);
-  EXPECT_TRUE(stick->IsConstantSpeed);
+  RegisterUiComponents();
+  area->SetActive(false);  // the hand-built one steps aside
+  BuildObjectTree(ParseObjectRecord(nlohmann::json::parse(R"({ "name": "Stick",
+      "components": [ { "type": "RectTransform", "fields": { "sizeDelta": [1000, 2000] } }, { "type": "Image" },
+        { "type": "JoystickComponent", "fields": { "rectJoyBg": "Bg", "rectJoyTouch": "Bg/Touch", "rectJoyTouchDir": "Bg/Dir",
+                                                   "IsConstantSpeed": true } } ],
+      "children": [ { "name": "Bg", "components": [ { "type": "RectTransform", "fields": { "sizeDelta": [200, 200] } } ],
+        "children": [ { "name": "Touch", "components": [ { "type": "RectTransform", "fields": { "sizeDelta": [40, 40] } } ] },
+                      { "name": "Dir", "components": [ { "type": "RectTransform" } ] } ] } ] })"),
+                                    "stick"),
+                  SceneManager::ActiveScene(), canvasObject, "stick");
+  auto* built = canvasObject->FindDescendant("Stick")->GetComponent<JoystickComponent>();
+  ASSERT_NE(built, nullptr);
+  std::vector<Vector2> reported;
+  built->onMove = [&reported](Vector2 move, float) { reported.push_back(move); };
+  player->Step(kFrame);
+  EXPECT_FLOAT_EQ(built->mRadius, 60);
+  PressAndDrag({300, 400}, {330, 400});
+  ASSERT_FALSE(reported.empty());
+  ExpectNear(reported.back(), {1, 0});
+  ExpectNear(built->rectJoyTouch->AnchoredPosition(), {30, 0});
 }
 
 // A scroll view whose content is a 40-wide knob in a 200-wide ring.

@@ -21,6 +21,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 
+namespace Engine {
+class NavMap;
+}
+
 class JoystickComponent : public Engine::Component,
                           public Engine::PointerDownTarget,
                           public Engine::DragBeginTarget,
@@ -51,8 +55,11 @@ class JoystickComponent : public Engine::Component,
   Engine::Vector2 TouchedAxis() const { return mRadius > 0 ? touchedAxis / mRadius : Engine::Vector2{}; }
   Engine::Vector2 TouchedAxisNormailzed() const { return touchedAxis.Normalized(); }
 
-  // Kept for callers; the joystick needs nothing of its target.
-  void Initialize(Engine::SceneObject* target) { (void)target; }
+  // Kept for callers; the joystick needs nothing of its target or map.
+  void Initialize(Engine::SceneObject* target, const Engine::NavMap* map = nullptr) {
+    (void)target;
+    (void)map;
+  }
 
   void OnPointerDown(Engine::PointerEvent& event) override;
   void OnDragBegin(Engine::PointerEvent& event) override;
