@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/physics2d/collider2d.h"
 #include "engine/render/camera.h"
+#include "engine/serialize/component_registry.h"
 #include "engine/render/renderers.h"
 #include "gameplay/followers.h"
 #include "gameplay/part_lists.h"
@@ -197,13 +199,14 @@ TEST_F(AnimatorTest, LookRotationHoldsItsDirectionsAndLookAtCameraFacesTheMainCa
 }
 
 TEST_F(AnimatorTest, PartListsHoldTheirNodesAndEffectsStartSwitchedOff) {
+  ComponentRegistry::Register<BoxCollider2D>("Test.BoxCollider2D");
   SceneObject* monster = Build(R"({ "name": "Monster",
       "components": [
         { "type": "EffectNodeData", "fields": { "EffectList": ["Fx/Fire", "Fx/Smoke"] } },
         { "type": "AnchorPointData", "fields": { "AnchorList": ["Head", null] } },
         { "type": "CombineMonsterData", "fields": { "PartsList": [ { "Collider": "Head", "Nodes": ["Head", "Fx"] } ] } } ],
       "children": [ { "name": "Fx", "children": [ { "name": "Fire" }, { "name": "Smoke" } ] },
-                    { "name": "Head", "components": [ { "type": "Rotate" } ] } ] })");
+                    { "name": "Head", "components": [ { "type": "Rotate" }, { "type": "Test.BoxCollider2D" } ] } ] })");
   EXPECT_FALSE(monster->FindDescendant("Fx/Fire")->ActiveFlag());
   EXPECT_FALSE(monster->FindDescendant("Fx/Smoke")->ActiveFlag());
   EXPECT_TRUE(monster->FindDescendant("Fx")->ActiveFlag());
@@ -213,7 +216,7 @@ TEST_F(AnimatorTest, PartListsHoldTheirNodesAndEffectsStartSwitchedOff) {
   EXPECT_EQ(anchors[1].Get(), nullptr);
   const auto& parts = monster->GetComponent<CombineMonsterData>()->PartsList;
   ASSERT_EQ(parts.size(), 1u);
-  EXPECT_EQ(parts[0].Collider.Get(), monster->FindDescendant("Head")->GetComponent<Rotate>());
+  EXPECT_EQ(parts[0].Collider.Get(), monster->FindDescendant("Head")->GetComponent<BoxCollider2D>());
   ASSERT_EQ(parts[0].Nodes.size(), 2u);
   EXPECT_EQ(parts[0].Nodes[1].Get(), monster->FindDescendant("Fx"));
 }

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics2d/collider2d.h"
 
 // Effect nodes of a model; all are switched off when the component is created.
 class EffectNodeData : public Engine::Component {
@@ -25,8 +26,7 @@ class AnchorPointData : public Engine::Component {
 class CombineMonsterData : public Engine::Component {
  public:
   struct CombineMonsterParts {
-    // The part's collider component (the first component of the object a template names).
-    Engine::Ref<Engine::Component> Collider;
+    Engine::Ref<Engine::Collider2D> Collider;
     std::vector<Engine::Ref<Engine::SceneObject>> Nodes;
   };
 

@@ -9,5 +9,6 @@
 //   PrefabLightmapData        "m_RendererInfo": [ { "renderer": "Body", "lightmapIndex": 0,
 //                                                   "lightmapOffsetScale": [1, 1, 0, 0] }, ... ]
 //   CombineMonsterData        "PartsList": [ { "Collider": "Head", "Nodes": ["Head/Eye"] }, ... ]
+//                             (the 2D collider on the object "Head")
 // where "Body", "Head" and "Head/Eye" are object paths below the template's root.
 void RegisterGameplayComponents();
