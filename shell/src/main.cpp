@@ -14,6 +14,8 @@
 #include "engine/core/time.h"
 #include "engine/serialize/component_registry.h"
 #include "engine/core/stored_settings.h"
+#include "gameplay/registration.h"
+#include "localization/ui_lang_text.h"
 #include "script_runtime/script_domain.h"
 #include "script_runtime/script_error.h"
 #include "script_runtime/watchdog.h"
@@ -155,7 +157,9 @@ void RegisterShellComponents() {
       .Field("ILRNotABTest", &Main::ILRNotABTest)
       .Field("TestCutoutsHeight", &Main::TestCutoutsHeight);
   RegisterUIComponents();
+  EditorTools::RegisterLocalizationComponents();
   RegisterUpdateComponents();
+  RegisterGameplayComponents();
 }
 
 }  // namespace Veltra
