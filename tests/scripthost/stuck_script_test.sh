@@ -2,7 +2,7 @@
 # Bad scripts in a real player: tarvik in development mode runs the test hot-fix (cs/test_hotfix),
 # whose mode comes from TARVIK_TEST_SCRIPT.
 #   - update-spins: SIGTERM while the frame update spins ends the player anyway, with the stack
-#     where the script was stuck, the script's quit call, and exit status 1;
+#     where the script was stuck, the script's quit call, the settings saved, and exit status 1;
 #   - start-throws: one error line naming the cause, the update screen says the game could not
 #     start, and a --frames run exits with status 1;
 #   - update-throws: the first three exceptions in full, then counting lines.
@@ -54,6 +54,8 @@ wait_for_end() {  # seconds
 # A frame update that never returns, then SIGTERM.
 start_player update-spins
 wait_for_text "$work/update-spins.log" "[SYS:]test hot-fix spinning" 60 || give_up "the script did not start spinning:"$'\n'"$(cat "$work/update-spins.log")"
+# The load saved the settings; only the stop's own save can bring the file back.
+rm "$work/data-update-spins/settings.json"
 sent=$(date +%s.%N)
 kill -TERM "$pid"
 wait_for_end 20
@@ -64,6 +66,7 @@ expect_in_order "$work/update-spins.log" "[SYS:]test hot-fix spinning" \
   "  at HotFix_Tarvik.Main.Spin () " "  at HotFix_Tarvik.Main.Update (single) " \
   "Error: script call HotFix_Tarvik.Main.Update did not give way; the player quits without it" \
   "[SYS:]test hot-fix: quit after 1 frames"
+[ -f "$work/data-update-spins/settings.json" ] || fail "the stuck player's settings were not saved"
 
 # An exception in Start.
 start_player start-throws --frames 120
