@@ -39,6 +39,8 @@ TEST_F(BadScriptTest, ACallThatNeverReturnsIsReportedThenStoppedWhenThePlayerIsA
   ILRMgr::SlowScriptCallSeconds = 0.2;
   Engine::StoredSettings::SetInt(ILRMgr::DebugSettingKey, 1);  // with symbols: stacks name lines
   LoadTestHotFix("");
+  // However long a busy machine takes to deliver the abort, the process is not to end.
+  Scripting::Watchdog::Start({.slowCallSeconds = 0.2, .giveUpSeconds = 60});
   std::vector<std::pair<Engine::LogType, std::string>> lines;
   Engine::Log::Handler previous = Engine::Log::SetHandler([&](Engine::LogType type, std::string_view message) {
     lines.emplace_back(type, std::string(message));

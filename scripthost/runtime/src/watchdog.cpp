@@ -4,6 +4,7 @@
 #include <semaphore.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -182,11 +183,16 @@ void Inspect(Seen& seen) {
   const int64_t stopAt = state.stopRequestedAt.load();
   if (seen.stoppedAt != 0) {
     if (SecondsSince(seen.stoppedAt) >= options.giveUpSeconds) EndProcess(what);
-  } else if (stopAt != 0 && SecondsSince(stopAt) >= options.stopGraceSeconds) {
+  } else if (stopAt != 0 && SecondsSince(std::max(stopAt, seen.since)) >= options.stopGraceSeconds) {
+    // Each call gets its grace, counted from the request or from its own start: the quit call
+    // that follows a stopped one runs as long as any other.
     seen.stoppedAt = Now();
     Engine::Log::Error("script call " + what + " did not end when the player was asked to stop; stopping it where it is:\n" +
                        SampleMainStack());
     state.abortedCall = true;
+    // Mono aborts a thread it finds in managed code; caught in native code (still leaving the
+    // sample's signal handler) the abort would wait for a check that a script loop never makes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     mono_thread_stop(reinterpret_cast<MonoThread*>(mono_gchandle_get_target(state.mainManagedThread)));
   } else if (!seen.warned && SecondsSince(seen.since) >= options.slowCallSeconds) {
     seen.warned = true;

@@ -5,7 +5,7 @@
 //     is at that moment ("script call HotFix_Tarvik.Main.Update has run for 5.0 s; the script is
 //     at:" and the frames);
 //   - once the process is asked to stop (RequestStop, from a signal handler), a call still running
-//     `stopGraceSeconds` later is aborted: the error line "script call ... did not end when the
+//     `stopGraceSeconds` later (or that long after its own start, for a later call) is aborted: the error line "script call ... did not end when the
 //     player was asked to stop; stopping it where it is:" with the stack, then a
 //     ThreadAbortException ends the call, which returns to its C++ caller as a ScriptException, and
 //     the player can quit as usual (quit calls, settings saved);
