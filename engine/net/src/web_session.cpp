@@ -12,9 +12,6 @@
 namespace Engine::Internal {
 namespace {
 
-// Owned by the running player's FrameStart hook, so it expires when that player drops its hooks.
-std::weak_ptr<WebSession> s_session;
-
 constexpr long kMaxRedirects = 10;
 // The share of a frame that receiving may take.
 constexpr std::chrono::milliseconds kDeliveryTimePerPoll{8};
@@ -49,18 +46,10 @@ Transfer::~Transfer() {
 WebSession& WebSession::Current() {
   Player* player = Player::Current();
   if (!player) throw std::logic_error("web requests need a running Player");
-  if (const auto session = s_session.lock()) return *session;
-  auto session = std::make_shared<WebSession>();
-  player->AddFrameHook(FrameHook::FrameStart, [session] { session->Poll(); });
-  player->SetIdleWait([weak = std::weak_ptr<WebSession>(session)](std::chrono::steady_clock::time_point until) {
-    if (const auto alive = weak.lock()) {
-      alive->WaitBetweenFrames(until);
-    } else {
-      std::this_thread::sleep_until(until);
-    }
-  });
-  s_session = session;
-  return *session;
+  if (WebSession* session = player->FindService<WebSession>(EngineService::WebRequests)) return *session;
+  WebSession& session = player->UseService<WebSession>(EngineService::WebRequests);
+  player->SetIdleWait([&session](std::chrono::steady_clock::time_point until) { session.WaitBetweenFrames(until); });
+  return session;
 }
 
 WebSession::WebSession() {
@@ -101,7 +90,7 @@ void WebSession::Remove(WebRequest& request) {
   request.m_transfer.reset();
 }
 
-void WebSession::Poll() {
+void WebSession::Run() {
   if (m_requests.empty()) return;
   m_deliveryDeadline = std::chrono::steady_clock::now() + kDeliveryTimePerPoll;
   // Until the poll returns, no callback below can free a request that curl or this poll still uses.

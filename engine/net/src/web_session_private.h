@@ -1,7 +1,8 @@
 #pragma once
-// The transfer engine behind WebRequest: one curl multi handle per player, polled by a FrameStart
-// hook. The hook's closure owns the session, so the session ends exactly when the player drops
-// its hooks, after the world is gone, and fails every request still in flight with "aborted".
+// The transfer engine behind WebRequest: one curl multi handle per player, the player's
+// WebRequests service, polled at its point of every frame and kept moving by the player's idle
+// wait between frames. The player owns it, so it ends with the player, after the world is gone,
+// and fails every request still in flight with "aborted".
 //
 // Callbacks (onData, completion handlers) may start, abort or release any request. Two rules keep
 // that safe: every request in flight is held by the poll until it returns, and nothing changes
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/player.h"
 #include "engine/net/web_request.h"
 
 namespace Engine::Internal {
@@ -35,13 +37,13 @@ struct Transfer {
   bool paused = false;
 };
 
-class WebSession {
+class WebSession final : public PlayerService {
  public:
-  // The running player's session, created on first use.
+  // The running player's session, installed on first use.
   static WebSession& Current();
 
   WebSession();
-  ~WebSession();
+  ~WebSession() override;
   WebSession(const WebSession&) = delete;
   WebSession& operator=(const WebSession&) = delete;
 
@@ -55,8 +57,10 @@ class WebSession {
   // so that a frame's poll finds them received. Completions wait for that poll.
   void WaitBetweenFrames(std::chrono::steady_clock::time_point until);
 
+  // The frame's poll: hands new requests to curl, receives for a bounded time, completes.
+  void Run() override;
+
  private:
-  void Poll();
   std::vector<std::shared_ptr<WebRequest>> HoldAll() const;
   void Attach(WebRequest& request);
   // Hands the requests not yet with curl to it; false when there were none.
