@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "assets/assetbundle_mgr.h"
 #include "script_runtime/script_runtime.h"
+#include "test_support/step_until.h"
 
 namespace Veltra::Testing {
 namespace {
@@ -60,12 +60,7 @@ std::exception_ptr ScriptHostTest::RunToEnd(Tasks::CTask<> task) {
     ended = true;
     error = stopped;
   });
-  // Transfers on loopback need a little wall time between frames.
-  for (int frame = 0; frame < 3000 && !ended; ++frame) {
-    player->Step(0.016f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_TRUE(ended) << "the task did not end within 3000 frames";
+  EXPECT_TRUE(Engine::Testing::StepUntil(*player, [&] { return ended; }, {.deltaSeconds = 0.016f}, "the task's end"));
   return error;
 }
 

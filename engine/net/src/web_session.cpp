@@ -209,8 +209,10 @@ void WebSession::CompleteFinished() {
 
 size_t WebSession::ReceiveBody(char* bytes, size_t size, size_t count, void* userData) {
   WebRequest& request = *static_cast<WebRequest*>(userData);
-  // Aborted by a callback earlier in this perform; its handle leaves the multi handle after it.
-  if (request.IsDone()) return CURL_WRITEFUNC_ERROR;
+  // Aborted by a callback earlier in this perform (its handle leaves the multi handle after it), or
+  // refused before: curl may still offer bytes it held back while paused, and onData must not see
+  // any after it said stop.
+  if (request.IsDone() || request.m_refusedData) return CURL_WRITEFUNC_ERROR;
   if (request.m_transfer->pausable && request.m_session->DeliveryTimeSpent()) {
     request.m_transfer->paused = true;
     return CURL_WRITEFUNC_PAUSE;  // curl keeps these bytes and offers them again once resumed
