@@ -23,6 +23,7 @@
 #include "engine/ui/registry.h"
 #include "resource_set.h"
 #include "shell/app_setting.h"
+#include "shell/main.h"
 #include "shell/managers.h"
 #include "shell/mgr.h"
 #include "test_support/frame_stepping.h"
@@ -92,7 +93,7 @@ class AppRun {
         m_drawing(&m_discard) {
     Engine::RegisterUiComponents();
     Veltra::RegisterUpdateComponents();
-    ForgetEarlierRuns();
+    Veltra::RestoreShellStartState();  // what an earlier run left behind
     Engine::PlayerOptions options;
     options.packageDir = packageDir;
     options.dataDir = dataDir;
@@ -114,12 +115,9 @@ class AppRun {
 
   ~AppRun() {
     Manager().onDownloadProgress = nullptr;
-    Veltra::Mgr::UI = {};
-    Veltra::Mgr::VersionCheck = {};
-    Veltra::Mgr::Task = {};
     m_presenter.reset();
     m_player.reset();
-    ForgetEarlierRuns();
+    Veltra::RestoreShellStartState();
     Engine::Log::SetHandler(std::move(m_previousLog));
   }
   AppRun(const AppRun&) = delete;
@@ -172,12 +170,6 @@ class AppRun {
   const std::string& LastError() const { return m_lastError; }
 
  private:
-  // The statics a run leaves behind: switches, the language table, the bundle locations.
-  static void ForgetEarlierRuns() {
-    Veltra::AppSetting::RestoreStartValues();
-    Veltra::VerCheckLang::Reset();
-    AssetBundles::AssetBundleManager::assetBundleURL.clear();
-  }
 
   void Note(Engine::LogType type, std::string_view message) {
     if (type != Engine::LogType::Error && type != Engine::LogType::Exception) return;

@@ -1,9 +1,14 @@
 #include "shell/mgr.h"
 
+#include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
 #include "scripthost/ilr_mgr.h"
+#include "shell/app_setting.h"
+#include "shell/clog.h"
+#include "shell/main.h"
 #include "shell/managers.h"
 #include "ui/ui_mgr.h"
+#include "update/ver_check_lang.h"
 #include "update/version_check_mgr.h"
 
 namespace Veltra {
@@ -25,6 +30,21 @@ void Mgr::Dispose() {
   if (ILR) ILR->Dispose();
   if (VersionCheck) VersionCheck->Dispose();
   if (Task) Task->StopAll();
+}
+
+void RestoreShellStartState() {
+  AppSetting::RestoreStartValues();
+  CLog::isShowLog = true;
+  AssetBundles::AssetBundleManager::RestoreStartState();
+  VerCheckLang::Reset();
+  Mgr::Assetbundle = {};
+  Mgr::Net = {};
+  Mgr::UI = {};
+  Mgr::ILR = {};
+  Mgr::VersionCheck = {};
+  Mgr::Gizmos = {};
+  Mgr::Task = {};
+  Main::I = {};
 }
 
 }  // namespace Veltra

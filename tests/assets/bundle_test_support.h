@@ -39,15 +39,13 @@ class BundleTest : public ShellTest {
 
   void SetUp() override {
     ShellTest::SetUp();
-    AssetBundles::AssetBundleManager::RestoreStartState();
     Engine::ComponentRegistry::Register<AtlasRef>("Test.AtlasRef").Field("atlas", &AtlasRef::atlas);
     StartPlayer();
     server = std::make_unique<LoopbackHttpServer>(Built());
   }
   void TearDown() override {
-    player.reset();
+    ShellTest::TearDown();
     server.reset();
-    AssetBundles::AssetBundleManager::RestoreStartState();
   }
 
   // What the version check does once the resources are current: every bundle of the manifest gets

@@ -28,19 +28,15 @@ std::string SampleBundleFile(const std::string& bundlePath) { return Assetbundle
 
 void ScriptHostTest::SetUp() {
   ShellTest::SetUp();
-  Mgr::ILR = {};
   m_previousDir = std::filesystem::current_path();
-  AssetBundles::AssetBundleManager::RestoreStartState();
   StartPlayer();
   server = std::make_unique<Engine::Testing::LoopbackHttpServer>(SAMPLE_SERVER_DIR);
 }
 
 void ScriptHostTest::TearDown() {
-  player.reset();
-  server.reset();
-  AssetBundles::AssetBundleManager::RestoreStartState();
-  std::filesystem::current_path(m_previousDir);
   ShellTest::TearDown();
+  server.reset();
+  std::filesystem::current_path(m_previousDir);
 }
 
 void ScriptHostTest::RegisterSampleBundles() {

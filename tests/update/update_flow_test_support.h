@@ -39,8 +39,6 @@ class UpdateFlowTest : public UpdateScreenTest {
     options.root = m_serverRoot.Path();
     server = std::make_unique<ResServer::ResourceServer>(options, serverLog);
     UpdateScreenTest::SetUp();
-    AppSetting::RestoreStartValues();
-    AssetBundles::AssetBundleManager::RestoreStartState();
     AppSetting::SetHttpServer();
     std::filesystem::create_directories(PackageDir() / "Resources/VersionCheck");
     std::filesystem::copy_file(TARVIK_SAMPLE_RESOURCES "/VersionCheck/VersionCheckUI.prefab",
@@ -48,11 +46,8 @@ class UpdateFlowTest : public UpdateScreenTest {
     Mgr::VersionCheck = Engine::SceneObject::Find("__Manager__")->AddComponent<VersionCheckMgr>();
   }
   void TearDown() override {
-    Mgr::VersionCheck = {};
     UpdateScreenTest::TearDown();
     server.reset();
-    AssetBundles::AssetBundleManager::RestoreStartState();
-    AppSetting::RestoreStartValues();
   }
 
   std::string AppJson() const override {
