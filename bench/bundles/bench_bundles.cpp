@@ -84,11 +84,12 @@ double LoadThroughManager(const Fixture& fixture) {
   AssetBundleManager::SetLogMode(AssetBundles::LogMode::JustErrors);  // as the loading facade runs it
 
   const std::string manifestText = Engine::EncodeBundleManifest(fixture.entries).dump();
-  std::string error;
-  Engine::AssetBundle* manifestBundle = Engine::AssetBundle::LoadFromMemory(
-      Engine::WriteBundle({{std::string(Engine::kBundleManifestAssetName), Engine::AssetType::BundleManifest,
-                            std::vector<uint8_t>(manifestText.begin(), manifestText.end())}}),
-      "Android", &error);
+  Engine::AssetBundle* manifestBundle =
+      Engine::AssetBundle::LoadFromMemory(
+          Engine::WriteBundle({{std::string(Engine::kBundleManifestAssetName), Engine::AssetType::BundleManifest,
+                                std::vector<uint8_t>(manifestText.begin(), manifestText.end())}}),
+          "Android")
+          .Value();
   AssetBundleManager::SetAssetBundleManifestObject(
       manifestBundle->LoadAsset<Engine::BundleManifest>(Engine::kBundleManifestAssetName));
   Engine::SceneObject::Create(AssetBundleManager::DriverName)->AddComponent<AssetBundleManager>();
