@@ -27,6 +27,7 @@
 #include "update/download_queue.h"
 #include "update/manifest_signature.h"
 #include "update/size_text.h"
+#include "update/download_progress.h"
 #include "update/text_format.h"
 #include "update/ver_check_lang.h"
 
@@ -308,16 +309,16 @@ CTask<> VersionCheckMgr::updateABFile() {
   // Workers of an attempt that ended with an error keep their entries; a retry goes on with them.
   if (downList.empty()) {
     const size_t workers = std::min(MaxDownloads, needUpdateList.size());
-    for (size_t i = 0; i < workers; ++i) downList.push_back(std::make_shared<ABDownLoad>(remoteVersion.ResURL));
+    // A worker's dialog-worthy failures open this screen's error dialog, while there is one.
+    const Engine::Ref<VersionCheckMgr> self = this;
+    const ABDownLoad::ErrorDialog showError = [self](std::string content) {
+      if (self) self->ShowError(std::move(content));
+    };
+    for (size_t i = 0; i < workers; ++i) downList.push_back(std::make_shared<ABDownLoad>(remoteVersion.ResURL, showError));
   }
   uint64_t loadCompleteSize = 0;
-  double downTime = 0;  // milliseconds towards the next speed sample; kept fractional for fast frames
-  uint64_t secDownSize = 0;
-  uint64_t currDownSize = 0;
-  bool isFirstSce = true;
-  int32_t saveABFileTime = 0;
-  int32_t newDownloadSuccFile = 0;
-  double stopwatch = Engine::Time::RealtimeSinceStartup();
+  DownloadSpeedSampler speed(Engine::Time::RealtimeSinceStartup());
+  InterimSavePolicy interimSave;
   std::future<void> saving;
 
   while (true) {
@@ -329,7 +330,7 @@ CTask<> VersionCheckMgr::updateABFile() {
         continue;
       }
       if (worker.IsDownload()) {
-        ++newDownloadSuccFile;
+        interimSave.FileArrived();
         loadCompleteSize += worker.ByteDownloaded();
         m_pendingFiles.erase(worker.Entry().File);
       }
@@ -344,28 +345,14 @@ CTask<> VersionCheckMgr::updateABFile() {
       co_await handedOut;
     }
 
-    const double now = Engine::Time::RealtimeSinceStartup();
-    downTime += (now - stopwatch) * 1000;
-    stopwatch = now;
     const uint64_t done = loadCompleteSize + loadingSize + downSizeVer;
-    if (isFirstSce) currDownSize = done;
-    if (downTime > 1000) {
-      downTime -= 1000;
-      const uint64_t previous = secDownSize;
-      secDownSize = done;
-      currDownSize = std::max(done, previous) - previous;
-      isFirstSce = false;
-      ++saveABFileTime;
-      // A save still under way takes this one's turn; the next sample saves.
-      if (saveABFileTime >= 2 && newDownloadSuccFile >= 1 && !downList.empty() && !IsBusy(saving)) {
-        if (saving.valid()) saving.get();  // rethrows a failed save
-        saving = saveABFileInfo(false);
-        saveABFileTime = 0;
-        newDownloadSuccFile = 0;
-      }
+    if (speed.Update(Engine::Time::RealtimeSinceStartup(), done) &&
+        interimSave.SaveAtSample(!downList.empty(), IsBusy(saving))) {
+      if (saving.valid()) saving.get();  // rethrows a failed save
+      saving = saveABFileInfo(false);
     }
     SetTitle(FormatText(VerCheckLang::Version_Update(),
-                        {getSizeString(done), getSizeString(totalSizeVer), getSizeString(currDownSize)}));
+                        {getSizeString(done), getSizeString(totalSizeVer), getSizeString(speed.ShownBytes())}));
     SetValue(Fraction(done, totalSizeVer), false);
     if (onDownloadProgress) onDownloadProgress(done);
     CTask<> pass = RoutineBase::WaitForNextFrame();
