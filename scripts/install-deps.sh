@@ -7,6 +7,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev    # web requests, hashes
   libcpp-httplib-dev                 # loopback servers of tools and tests
   libsodium-dev                      # manifest signatures (Ed25519)
+  libpolyclipping-dev                # engine/nav: inflating and joining navigation polygons
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev                   # bench/
   libmono-2.0-dev mono-runtime mono-mcs libmono-debugger-soft4.0a-cil  # script runtime, C# compiler, debugger agent
