@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/net/web_request.h"
 #include "net_test_support.h"
+#include "web_session_private.h"
 
 namespace Engine {
 namespace {
@@ -204,6 +205,8 @@ TEST_F(WebRequestTest, AnAbsolutePathAndAFourSlashFileUrlNameLocalFilesToo) {
 // A request started by another's completion goes to the transfer engine in the same poll: two
 // local reads in a row take one frame.
 TEST_F(WebRequestTest, ARequestStartedOnCompletionProceedsInTheSamePoll) {
+  // Time enough for the whole chain, however busy the machine: the bound itself is tested apart.
+  Internal::WebSession::Current().SetDeliveryTimePerPoll(std::chrono::seconds(60));
   Serve("first.txt", "first");
   Serve("second.txt", "second");
   std::shared_ptr<WebRequest> second;

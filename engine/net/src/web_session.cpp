@@ -13,8 +13,6 @@ namespace Engine::Internal {
 namespace {
 
 constexpr long kMaxRedirects = 10;
-// The share of a frame that receiving may take.
-constexpr std::chrono::milliseconds kDeliveryTimePerPoll{8};
 // Passes of one poll over requests that completions started (a bound for handlers that keep
 // starting requests).
 constexpr int kRoundsPerPoll = 4;
@@ -92,7 +90,7 @@ void WebSession::Remove(WebRequest& request) {
 
 void WebSession::Run() {
   if (m_requests.empty()) return;
-  m_deliveryDeadline = std::chrono::steady_clock::now() + kDeliveryTimePerPoll;
+  m_deliveryDeadline = std::chrono::steady_clock::now() + m_deliveryTimePerPoll;
   // Until the poll returns, no callback below can free a request that curl or this poll still uses.
   std::vector<std::vector<std::shared_ptr<WebRequest>>> held{HoldAll()};
   AttachWaiting(held.back());

@@ -56,6 +56,9 @@ class WebSession final : public PlayerService {
   // Between frames: keeps the transfers moving until `until`, handing bytes over as they arrive,
   // so that a frame's poll finds them received. Completions wait for that poll.
   void WaitBetweenFrames(std::chrono::steady_clock::time_point until);
+  // How long a frame's poll may hand bytes over and complete requests (8 ms). Tests of something
+  // else than that bound lengthen it, so that a busy machine cannot cut their polls short.
+  void SetDeliveryTimePerPoll(std::chrono::milliseconds time) { m_deliveryTimePerPoll = time; }
 
   // The frame's poll: hands new requests to curl, receives for a bounded time, completes.
   void Run() override;
@@ -82,6 +85,7 @@ class WebSession final : public PlayerService {
   // Received bytes go to their requests (which may hash and write them) until this point of the
   // poll; later ones wait in curl for the next frame, so no frame grows long with a fast link.
   std::chrono::steady_clock::time_point m_deliveryDeadline;
+  std::chrono::milliseconds m_deliveryTimePerPoll{8};
   // Transfers that ended while curl_multi_perform ran; they leave the multi handle after it.
   std::vector<std::unique_ptr<Transfer>> m_endedDuringPerform;
 };
