@@ -2,6 +2,8 @@
 
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
+#include "localization/editor_mgr.h"
+#include "localization/ui_lang_text.h"
 #include "scripthost/ilr_mgr.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -12,6 +14,15 @@
 #include "update/version_check_mgr.h"
 
 namespace Veltra {
+namespace {
+
+// Localized labels ask the loaded hot-fix assembly; before it is loaded there is no answer.
+std::optional<std::string> ScriptLangText(std::string_view key, int32_t type) {
+  if (!Mgr::ILR || Mgr::ILR->appdomain() == nullptr) return std::nullopt;
+  return Mgr::ILR->CallHotFixGetLang(key, type);
+}
+
+}  // namespace
 
 void Mgr::Initialize() {
   Assetbundle = AssetbundleMgr::Create();
@@ -21,6 +32,7 @@ void Mgr::Initialize() {
   VersionCheck = VersionCheckMgr::Create();
   Gizmos = GizmosMgr::Create();
   Task = CTaskMgr::Create();
+  UILangText::HotFixGetLang = ScriptLangText;
 }
 
 void Mgr::Dispose() {
@@ -37,6 +49,8 @@ void RestoreShellStartState() {
   CLog::isShowLog = true;
   AssetBundles::AssetBundleManager::RestoreStartState();
   VerCheckLang::Reset();
+  EditorTools::EditorMgr::RestoreStartState();
+  UILangText::HotFixGetLang = nullptr;
   Mgr::Assetbundle = {};
   Mgr::Net = {};
   Mgr::UI = {};
