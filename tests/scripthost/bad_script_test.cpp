@@ -24,11 +24,6 @@ class BadScriptTest : public ScriptHostTest {
     const ScriptValue value = mode;
     Mgr::ILR->Invoke("HotFix_Tarvik.Main", "SetMode", std::span(&value, 1));
   }
-  void TearDown() override {
-    ILRMgr::SlowScriptCallSeconds = 5;
-    Scripting::Watchdog::ForgetStopRequest();
-    ScriptHostTest::TearDown();
-  }
 };
 
 // The log handler stands in for Ctrl-C: it asks the process to stop when the watchdog warns that
