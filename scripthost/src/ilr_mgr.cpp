@@ -134,7 +134,7 @@ void ILRMgr::CallHotFix(std::string_view method, std::span<const ScriptValue> ar
 ScriptValue ILRMgr::Invoke(std::string_view typeName, std::string_view method, std::span<const ScriptValue> args) {
   const std::string what = std::string(typeName) + "." + std::string(method);
   Scripting::ScriptDomain& domain = LoadedDomain(what);
-  const Scripting::Watchdog::Call watched(what.c_str());
+  const Scripting::Watchdog::Call watched(std::string_view{what});
   return domain.InvokeStatic(typeName, method, args);
 }
 

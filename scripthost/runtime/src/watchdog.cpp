@@ -14,6 +14,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -263,6 +264,22 @@ void Watchdog::RequestStop() noexcept { Watch().stopRequested.store(true); }
 bool Watchdog::StopRequested() noexcept { return Watch().stopRequested.load(); }
 
 // Only the main thread writes the serial, so plain loads and release stores do.
+namespace {
+
+// Names of calls, each kept once for the life of the process (the watch thread may read one late).
+const char* KeptName(std::string_view what) {
+  static std::mutex mutex;
+  static std::set<std::string, std::less<>> names;
+  const std::lock_guard lock(mutex);
+  auto found = names.find(what);
+  if (found == names.end()) found = names.emplace(what).first;
+  return found->c_str();
+}
+
+}  // namespace
+
+Watchdog::Call::Call(std::string_view what) : Call(KeptName(what)) {}
+
 Watchdog::Call::Call(const char* what) noexcept : outermost_(Watch().depth++ == 0) {
   if (!outermost_) return;
   State& state = Watch();

@@ -17,6 +17,7 @@
 // The stacks are sampled on the main thread itself, in a signal handler that walks its managed
 // frames, so the watchdog never waits for the script to cooperate.
 #include <functional>
+#include <string_view>
 
 namespace Veltra::Scripting {
 
@@ -40,11 +41,14 @@ class Watchdog {
   // For a process that runs one player after another (tests): the next one starts unasked.
   static void ForgetStopRequest() noexcept;
 
-  // One watched script call on the main thread; `what` names it in the watchdog's lines and must
-  // outlive the call ("HotFix_Tarvik.Main.Update"). Calls nest: only the outermost is watched.
+  // One watched script call on the main thread; `what` names it in the watchdog's lines. The watch
+  // thread may read the name after the call, so a `const char*` must be static ("HotFix_Tarvik.
+  // Main.Update"); any other name is kept for the rest of the process (there are few: one per
+  // script method the shell calls by name). Calls nest: only the outermost is watched.
   class Call {
    public:
-    explicit Call(const char* what) noexcept;
+    explicit Call(const char* staticName) noexcept;
+    explicit Call(std::string_view what);
     ~Call();
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
