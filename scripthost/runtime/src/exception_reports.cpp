@@ -22,8 +22,9 @@ struct Reports {
   ScriptRuntime::ExceptionHook hook = nullptr;
 };
 
+// Never destroyed: script threads may throw while the process exits.
 Reports& State() {
-  static Reports reports;
+  static Reports& reports = *new Reports;
   return reports;
 }
 

@@ -73,8 +73,9 @@ struct State {
   std::function<void()> lastResort;       // under optionsMutex
 };
 
+// Never destroyed: the watch thread runs until the process ends, past static destruction.
 State& Watch() {
-  static State state;
+  static State& state = *new State;
   return state;
 }
 
