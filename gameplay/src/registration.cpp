@@ -13,6 +13,7 @@
 #include "gameplay/part_lists.h"
 #include "gameplay/rotators.h"
 #include "gameplay/sprite_animators.h"
+#include "terrain_registration.h"
 
 namespace {
 
@@ -131,5 +132,6 @@ void RegisterGameplayComponents() {
   RegisterPartLists();
   RegisterJoysticks();
   RegisterLightmaps();
+  RegisterTerrainComponents();
   Engine::DataAssetClasses::Register<BTNodeAsset>(BTNodeAsset::kClassName);
 }
