@@ -72,7 +72,11 @@ void TerrainComponent::OnCreate() {
   m_pathIsPause = false;
 }
 
-void TerrainComponent::OnFirstFrame() {
+void TerrainComponent::OnFirstFrame() { PrepareForFrames(); }
+
+void TerrainComponent::PrepareForFrames() {
+  if (m_preparedForFrames) return;
+  m_preparedForFrames = true;
   // The path object is a child of the terrain, so the tween may outlive this component only when
   // the component alone is destroyed; the callbacks then find it gone.
   const Engine::Ref<TerrainComponent> self(this);
@@ -123,6 +127,9 @@ void TerrainComponent::SetMainPlayer(SceneObject* mainplayer, bool isFly) {
 // [SECTION] Path following
 
 void TerrainComponent::PathPlay() {
+  // A path played in the frame its map was made would otherwise take its first steps before the
+  // terrain's first frame, without its callbacks.
+  PrepareForFrames();
   m_pathIsPause = false;
   if (onStartWaypoint) onStartWaypoint(0);
   m_tweenPath->Play();

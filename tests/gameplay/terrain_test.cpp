@@ -204,6 +204,18 @@ TEST_F(TerrainTest, EachWaypointTypeBehavesOnArrivalFrameByFrame) {
   EXPECT_FLOAT_EQ(PathY(), 6);
 }
 
+TEST_F(TerrainTest, APathPlayedInTheFrameItsMapIsMadeStillReportsItsFirstWaypoint) {
+  level = Build(LevelDocument());
+  terrain = level->GetComponent<TerrainComponent>();
+  terrain->pathWaypointDataList = std::vector{Waypoint(0, 1)};
+  terrain->onArriveWaypoint = [this](int index) { events.push_back("arrive " + std::to_string(index)); };
+  terrain->PathPlay();
+  EXPECT_NEAR(terrain->topRight.x, 5.625f, 1e-4f) << "the camera is fitted for the queries too";
+  player->Step(kFrame);
+  EXPECT_THAT(events, ElementsAre("arrive 0"));
+  EXPECT_TRUE(terrain->PathIsPause());
+}
+
 TEST_F(TerrainTest, AWaitOfNoSecondsStaysPaused) {
   MakeLevel();
   terrain->pathWaypointDataList = std::vector{Waypoint(0, 0), Waypoint(1, 2, 0)};

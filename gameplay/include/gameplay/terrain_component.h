@@ -20,7 +20,7 @@
 // is put back on the map when it has left it (checked every 21st update while it stands well).
 //
 // The screen rectangle of the queries is the camera's position plus bottonLeft to plus topRight,
-// measured before the first frame; "shrunk by d" moves each side d units inwards. The map of a
+// measured before the first frame (or when the path is played, if that comes first); "shrunk by d" moves each side d units inwards. The map of a
 // query is NavMapNoObstacle when isFly is true, else NavMap. Events are raised only when set.
 #include <functional>
 #include <optional>
@@ -122,6 +122,9 @@ class TerrainComponent : public Engine::Component {
   void onPathComplete();
   Veltra::Tasks::CTask<> waitWaypoint(float time);
 
+  // Installs the path callbacks and fits the camera, once: before the first frame, or when the
+  // path is played before that.
+  void PrepareForFrames();
   void FitCamera();
   [[nodiscard]] ScreenRect ShrunkScreen(float offset) const;
   [[nodiscard]] Engine::Vector2 CameraPosition() const;
@@ -145,5 +148,6 @@ class TerrainComponent : public Engine::Component {
   int currWaypointIndex = 0;
   Engine::Ref<Engine::SceneObject> Obstacles;
   int waitUpdateCheck = 20;
+  bool m_preparedForFrames = false;
   std::mt19937 m_random{std::random_device{}()};
 };
