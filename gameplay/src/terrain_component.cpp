@@ -166,6 +166,9 @@ Veltra::Tasks::CTask<> TerrainComponent::waitWaypoint(float time) {
   if (time <= 0) co_return;
   Veltra::Tasks::CTask<> wait = Veltra::Tasks::RoutineBase::WaitForSeconds(time);
   co_await wait;
+  // A terrain destroyed in this frame gets its OnDestroy, which stops this wait, only at the end
+  // of the frame.
+  if (IsDestroyed()) co_return;
   // This task is the one the handle names: forget it first, so that PathContinue does not stop
   // the task that is calling it.
   waitHandlePath = {};

@@ -246,6 +246,21 @@ TEST_F(TerrainTest, ContinuingDuringATimedWaitCancelsTheTimedContinuation) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST_F(TerrainTest, ALevelDestroyedDuringATimedWaitIsNeverContinued) {
+  MakeLevel();
+  terrain->pathWaypointDataList = std::vector{Waypoint(0, 2, 1)};
+  terrain->PathPlay();
+  Frames(2);
+  ASSERT_TRUE(terrain->PathIsPause());
+  events.clear();
+  bool continued = false;
+  terrain->onStartWaypoint = [&continued](int) { continued = true; };
+  Frames(2);  // the wait is not over yet
+  SceneObject::Destroy(level);
+  Frames(8);
+  EXPECT_FALSE(continued);
+}
+
 TEST_F(TerrainTest, PlaySpeedScalesThePath) {
   MakeLevel();
   terrain->PlaySpeed = 2;
