@@ -76,13 +76,13 @@ TEST_F(SampleLevelTest, TheSampleLevelLoadsAndItsPathStopsAtEachWaypointTypeInTu
   terrain->pathWaypointDataList = setting->Waypoints;
   terrain->SetLvNo(setting->LevelId);
   terrain->PathPlay();
-  const auto runUntilPaused = [&] { return StepUntil([&] { return terrain->PathIsPause(); }, 3000); };
+  const auto runUntilPaused = [&] { return StepUntil([&] { return terrain->PathIsPause(); }); };
   ASSERT_TRUE(runUntilPaused());
   EXPECT_THAT(events, ElementsAre("arrive 0", "arrive 1 paused")) << "kill all monsters";
   terrain->PathContinue();
   ASSERT_TRUE(runUntilPaused());
   EXPECT_THAT(events, ElementsAre("arrive 0", "arrive 1 paused", "arrive 2 paused")) << "wait 3 seconds";
-  ASSERT_TRUE(StepUntil([&] { return terrain->PathIsComplete(); }, 3000));
+  ASSERT_TRUE(StepUntil([&] { return terrain->PathIsComplete(); }));
   EXPECT_THAT(events, ElementsAre("arrive 0", "arrive 1 paused", "arrive 2 paused", "arrive 3", "arrive 4", "complete"));
   terrain->SetGate(true);
   EXPECT_TRUE(map->FindDescendant("@Gate/GateOpen")->ActiveFlag());
