@@ -63,14 +63,15 @@ Engine::Vector3 MouseMoveComponent::PointerWorldPosition(const Engine::Camera& c
 }
 
 void MouseMoveComponent::OnPhysicsStep() {
+  const PrimaryPointer pointer = ReadPrimaryPointer();
+  // A release frees the next press from the UI whether or not there is anything to move.
+  if (!pointer.held) m_pressBlockedByUi = false;
   Engine::Camera* camera = mCamera.Get();
   if (!moveTarget || !camera) {
     isDrag = false;
     return;
   }
-  const PrimaryPointer pointer = ReadPrimaryPointer();
   if (!pointer.held) {
-    m_pressBlockedByUi = false;
     EndDrag();
     return;
   }

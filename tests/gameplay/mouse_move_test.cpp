@@ -124,6 +124,15 @@ TEST_F(MouseMoveTest, APressThatBeginsOnTheUiNeverBecomesADragUntilReleased) {
 
   Mouse({700, 1200}, true);
   EXPECT_THAT(states, ElementsAre(true));
+  Mouse({700, 1200}, false);
+
+  // A release while there is no target still frees the next press.
+  mover->moveTarget = nullptr;
+  Mouse({500, 200}, true);
+  Mouse({500, 200}, false);
+  mover->moveTarget = target;
+  Mouse({700, 1200}, true);
+  EXPECT_THAT(states, ElementsAre(true, false, true));
 }
 
 TEST_F(MouseMoveTest, TheFirstTouchDrivesTheDragAndItsFingerIsCheckedAgainstTheUi) {
