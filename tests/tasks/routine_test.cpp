@@ -247,14 +247,14 @@ TEST_F(TaskTest, AwaitingAHandleWhoseTaskWasReusedIsReported) {
 }
 
 TEST(Pools, ReportLiveAndPooledCounts) {
-  Internal::TypedPool<RoutineBase::IStateMachineRef> pool;
+  Internal::TypedPool<IResumerBase> pool;
   EXPECT_EQ(pool.Report(), "0/0");
-  auto* holder = pool.Get<Internal::CoroutineRef>();
+  auto* resumer = pool.Get<Internal::Resumer<>>();
   EXPECT_EQ(pool.Report(), "1/0");
-  pool.Release(holder);
+  pool.Release(resumer);
   EXPECT_EQ(pool.Report(), "0/1");
-  EXPECT_EQ(pool.Get<Internal::CoroutineRef>(), holder);
-  pool.Release(holder);
+  EXPECT_EQ(pool.Get<Internal::Resumer<>>(), resumer);
+  pool.Release(resumer);
 
   Internal::Pool<std::string> strings;
   std::string* text = strings.Get();
