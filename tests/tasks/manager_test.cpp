@@ -8,7 +8,8 @@ CTask<> Nothing() { co_return; }
 
 CTask<> Frames(int count, int* resumes) {
   for (int i = 0; i < count; ++i) {
-    co_await RoutineBase::WaitForNextFrame();
+    CTask<> frame = RoutineBase::WaitForNextFrame();
+    co_await frame;
     ++*resumes;
   }
 }

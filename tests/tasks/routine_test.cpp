@@ -51,12 +51,14 @@ TEST_F(TaskTest, AwaitingAFinishedTaskContinuesInTheSameStep) {
 
 CTask<> WaitOnResumer(IResumer<>* resumer, std::vector<std::string>* trace) {
   trace->push_back("waiting");
-  co_await RoutineExtensions::GetAwaiter(*resumer);
+  CTask<> signal = RoutineExtensions::GetAwaiter(*resumer);
+  co_await signal;
   trace->push_back("resumed");
 }
 
 CTask<> AwaitWaiter(IResumer<>* resumer, std::vector<std::string>* trace) {
-  co_await WaitOnResumer(resumer, trace);
+  CTask<> awaited = WaitOnResumer(resumer, trace);
+  co_await awaited;
   trace->push_back("outer resumed");
 }
 
@@ -75,7 +77,8 @@ TEST_F(TaskTest, ContinuationsRunInsideTheCallThatCompletesTheWait) {
 
 CTask<> CountFrames(int* frames) {
   for (;;) {
-    co_await RoutineBase::WaitForNextFrame();
+    CTask<> frame = RoutineBase::WaitForNextFrame();
+    co_await frame;
     ++*frames;
   }
 }
@@ -83,8 +86,10 @@ CTask<> CountFrames(int* frames) {
 CTask<> StartAndForget(int* frames, CTask<>* forgotten) {
   *forgotten = CountFrames(frames);
   (*forgotten)->Start();  // runs to its first wait, then nobody awaits it
-  co_await RoutineBase::WaitForNextFrame();
-  co_await RoutineBase::WaitForNextFrame();
+  CTask<> first = RoutineBase::WaitForNextFrame();
+  co_await first;
+  CTask<> second = RoutineBase::WaitForNextFrame();
+  co_await second;
 }
 
 TEST_F(TaskTest, AChildThatIsNotAwaitedIsStoppedWhenItsParentResumes) {
@@ -101,17 +106,20 @@ TEST_F(TaskTest, AChildThatIsNotAwaitedIsStoppedWhenItsParentResumes) {
 }
 
 CTask<> Thrower() {
-  co_await RoutineBase::WaitForNextFrame();
+  CTask<> frame = RoutineBase::WaitForNextFrame();
+  co_await frame;
   throw std::runtime_error("three levels down");
 }
 CTask<> Middle(int* waitersResumed) {
-  co_await Thrower();
+  CTask<> awaited = Thrower();
+  co_await awaited;
   ++*waitersResumed;
 }
 CTask<> Top(int* waitersResumed, int* siblingFrames) {
   CTask<> sibling = CountFrames(siblingFrames);
   sibling->Start();
-  co_await Middle(waitersResumed);
+  CTask<> awaited = Middle(waitersResumed);
+  co_await awaited;
   ++*waitersResumed;
 }
 
@@ -189,7 +197,8 @@ TEST_F(TaskTest, StoppingATaskReleasesItsChildrenAndDropsItsContinuation) {
 }
 
 CTask<> StopOwnTreeThenCreate(CTaskHandle* self, std::vector<std::string>* trace) {
-  co_await RoutineBase::WaitForNextFrame();
+  CTask<> frame = RoutineBase::WaitForNextFrame();
+  co_await frame;
   self->Stop();
   try {
     CTask<> late = Record(trace, "late");
