@@ -77,7 +77,16 @@ void RoutineBase::SweepChildren() {
     RoutineBase* const next = child->m_nextSibling;
     if (child->m_id == 0) {
       child->Unlink();
-      Release(child);
+      // The common case, a task that finished at once or was stopped and holds nothing more.
+      if ((child->m_firstChild != nullptr) | (child->m_waiter != nullptr) | (child->m_rootSlot >= 0) |
+          (child->m_flags != 0)) [[unlikely]] {
+        Release(child);
+      } else {
+        child->m_state = State::NotStarted;
+        child->m_manager = nullptr;
+        child->m_useId = 0;
+        child->m_ops->release(*child);
+      }
     }
     child = next;
   }
@@ -92,34 +101,6 @@ void RoutineBase::SweepChildren() {
 // RunContinuations() continues it. The loop runs inside the outermost step of the chain, before
 // that call returns, so effects keep the order of direct calls.
 
-void RoutineBase::Step() {
-  Continuation* const tail = s_tailSlot;
-  s_tailSlot = nullptr;
-  if (m_id == 0) return;
-  if (m_state == State::NotStarted) m_state = State::Running;
-  if (m_ops->stepBody == nullptr) [[unlikely]] {
-    FinishLeaf(tail);
-    return;
-  }
-  if (m_flags != 0) [[unlikely]]
-    return;  // a body is never resumed from inside its own step
-  // Whatever the body started and no longer waits for is cancelled before it goes on. Dead
-  // children (the task that just finished among them) need nothing: the sweep releases them.
-  if (m_firstChild != nullptr) [[unlikely]]
-    StopLiveChildren();
-
-  m_outer = s_current;  // the stepping stack is this link through the running nodes
-  s_current = this;
-  m_flags = kBodyRunning;
-  m_ops->stepBody(*this);  // bodies catch their own exceptions
-  m_flags &= ~kBodyRunning;
-  s_current = m_outer;
-  // The body cannot be reused while it runs (its release waits for the step's end), so a changed
-  // id can only be 0: stopped during the step.
-  if ((m_flags != 0) | (m_id == 0) | (m_firstChild != nullptr) | (m_state == State::Finished)) [[unlikely]]
-    AfterBody(tail);
-}
-
 void RoutineBase::AfterBody(Continuation* tail) {
   if ((m_flags & kReleasePending) != 0) {
     m_flags = 0;
@@ -128,7 +109,12 @@ void RoutineBase::AfterBody(Continuation* tail) {
   }
   if (m_id == 0) return;
   if (m_firstChild != nullptr) SweepChildren();
-  if (m_state == State::Finished) Finish(tail);
+  if (m_state != State::Finished) return;
+  if ((m_waiter == nullptr) & (m_rootSlot < 0) & (m_firstChild == nullptr)) {
+    m_id = 0;  // finished with nobody to tell: stopping it is only this
+    return;
+  }
+  Finish(tail);
 }
 
 void RoutineBase::FinishLeaf(Continuation* tail) {
@@ -150,7 +136,7 @@ void RoutineBase::Finish(Continuation* tail) {
   RunContinuations(next);
 }
 
-void RoutineBase::RunContinuations(Continuation next) {
+[[gnu::noinline]] void RoutineBase::RunContinuations(Continuation next) {
   while (next.node != nullptr) {
     Continuation following;
     s_tailSlot = &following;
@@ -221,11 +207,16 @@ void RoutineBase::FailNoManager() { SetException(NoManagerError()); }
 
 // [SECTION] Pools.
 
+const Internal::UseCounts& RoutineBase::Pool() noexcept {
+  Internal::NodeAccess::CountPooled();
+  return s_nodes;
+}
+
 void RoutineBase::ClearPools() { s_resumerPool.Clear(); }
 
 void RoutineBase::Report() {
   Engine::Log::Info("stateMachinePool = " + s_bodies.Report());
-  Engine::Log::Info("pool = " + s_nodes.Report());
+  Engine::Log::Info("pool = " + Pool().Report());
   Engine::Log::Info("resumerPool = " + s_resumerPool.Report());
 }
 

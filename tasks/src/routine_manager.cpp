@@ -49,7 +49,7 @@ CTaskHandle RoutineManager::Run(CTask<> task, StopHandler onStop) {
   root->m_manager = this;
   const int32_t slot = TakeSlot();
   roots[slot] = root;
-  stopHandlers[slot] = onStop ? std::move(onStop) : StopHandler(&DefaultOnStop);
+  stopHandlers[slot] = std::move(onStop);  // empty: DefaultOnStop
   root->m_rootSlot = slot;
   maxRoot = std::max(maxRoot, slot);
   if (root->IsDead())
@@ -61,8 +61,14 @@ CTaskHandle RoutineManager::Run(CTask<> task, StopHandler onStop) {
 
 void RoutineManager::RootStopped(RoutineBase& root, const std::exception_ptr& exception) {
   deadRoots.push_back(&root);
-  StopHandler handler = std::exchange(stopHandlers[root.m_rootSlot], nullptr);
-  if (handler) handler(exception);
+  StopHandler& slot = stopHandlers[root.m_rootSlot];
+  if (!slot) {
+    DefaultOnStop(exception);
+    return;
+  }
+  StopHandler handler = std::move(slot);
+  slot = nullptr;
+  handler(exception);
 }
 
 void RoutineManager::ForgetRoot(RoutineBase& root) noexcept {
@@ -79,7 +85,8 @@ void RoutineManager::ForgetRoot(RoutineBase& root) noexcept {
 
 void RoutineManager::Update() {
   // Waits registered while this loop runs go to the pending list: this one does not change.
-  for (const LightResumer& resumer : nextFrameResumers) resumer.Resume();
+  for (const LightResumer& resumer : nextFrameResumers)
+    if (resumer.routine->Id() == resumer.id) resumer.routine->Step();  // entries always name a task
   nextFrameResumers.Clear();
 
   // Releasing a root may run destructors that stop other roots, so the list may grow meanwhile.

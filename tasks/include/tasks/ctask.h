@@ -45,7 +45,6 @@ struct NodeAccess {
     if (pooled == nullptr) [[unlikely]]
       return NodeBlocks::Fresh(sizeClass);
     s_freeBlocks[sizeClass] = pooled->m_outer;
-    --RoutineBase::s_nodes.pooled;
     NodeBlocks::UnpoisonBlock(pooled, sizeClass);
     return pooled;
   }
@@ -55,9 +54,16 @@ struct NodeAccess {
     node.m_outer = s_freeBlocks[sizeClass];
     s_freeBlocks[sizeClass] = &node;
     --RoutineBase::s_nodes.live;
-    ++RoutineBase::s_nodes.pooled;
     NodeBlocks::PoisonBehindHeader(&node, sizeof(RoutineBase), sizeClass);
   }
+  // Counted when asked (reports and tests), not on every release.
+  [[nodiscard]] static std::size_t PooledBlocks() noexcept {
+    std::size_t count = 0;
+    for (RoutineBase* block : s_freeBlocks)
+      for (; block != nullptr; block = block->m_outer) ++count;
+    return count;
+  }
+  static void CountPooled() noexcept { RoutineBase::s_nodes.pooled = PooledBlocks(); }
   static inline RoutineBase* s_freeBlocks[NodeBlocks::kClassCount] = {};
   // The running task that a new task becomes a child of; throws "Routine is dead!" if it is dead.
   [[nodiscard]] static RoutineBase* Creator() {

@@ -143,8 +143,36 @@ class RoutineBase {
       ThrowNoManager();
     if (m_state == State::NotStarted) Step();
   }
-  // Runs one step; also what children and waits call to continue this task.
-  void Step();
+  // Runs one step; also what children and waits call to continue this task. Inline: it is the
+  // path of every resume; everything but running the body is out of line.
+  void Step() {
+    Continuation* const tail = s_tailSlot;
+    s_tailSlot = nullptr;
+    if (m_id == 0) return;
+    if (m_flags != 0) [[unlikely]]
+      return;  // a body is never resumed from inside its own step
+    // A live task that is not running is NotStarted or Running, or a finished leaf that finishes again.
+    m_state = State::Running;
+    if (m_ops->stepBody == nullptr) [[unlikely]] {
+      FinishLeaf(tail);
+      return;
+    }
+    // Whatever the body started and no longer waits for is cancelled before it goes on. Dead
+    // children (the task that just finished among them) need nothing: the sweep releases them.
+    if (m_firstChild != nullptr) [[unlikely]]
+      StopLiveChildren();
+
+    m_outer = s_current;  // the stepping stack is this link through the running nodes
+    s_current = this;
+    m_flags = kBodyRunning;
+    m_ops->stepBody(*this);  // bodies catch their own exceptions
+    m_flags &= ~kBodyRunning;
+    s_current = m_outer;
+    // A body is not reused while it runs (its release waits for the step's end), so a changed id
+    // can only be 0: stopped during the step.
+    if ((m_flags != 0) | (m_id == 0) | (m_firstChild != nullptr) | (m_state == State::Finished)) [[unlikely]]
+      AfterBody(tail);
+  }
   void Stop() { Stop(s_noException); }
   // The single continuation: `waiter` is stepped once when this task finishes (replacing any
   // earlier one), unless it died or was reused meanwhile.
@@ -177,7 +205,7 @@ class RoutineBase {
   // Live bodies (coroutine frames and foreign bodies) / 0: a body lives in its node's block.
   [[nodiscard]] static const Internal::UseCounts& StateMachinePool() noexcept { return s_bodies; }
   // Live task nodes / pooled node blocks.
-  [[nodiscard]] static const Internal::UseCounts& Pool() noexcept { return s_nodes; }
+  [[nodiscard]] static const Internal::UseCounts& Pool() noexcept;
   [[nodiscard]] static Internal::TypedPool<IResumerBase>& ResumerPool() noexcept { return s_resumerPool; }
 
   // [SECTION] Waits (waits.h, waits.cpp). Each must be created while a body runs: it attaches to
@@ -304,11 +332,19 @@ class RoutineBase {
   [[noreturn]] static void ThrowNoManager();
   void FailNoManager();
   static CTask<> NextFrameOutsideBody();
+  // On a node just constructed: no parent yet, no siblings.
   void Setup(bool yield, RoutineBase* creator) noexcept {
-    m_id = s_nextId++;
-    m_useId = m_id;
-    SetParent(creator);
+    const uint64_t id = s_nextId++;
+    m_id = id;
+    m_useId = id;
     m_state = yield ? State::Running : State::NotStarted;
+    if (creator == nullptr) return;
+    m_parent = creator;
+    m_manager = creator->m_manager;
+    RoutineBase* const last = creator->m_lastChild;
+    m_prevSibling = last;
+    (last != nullptr ? last->m_nextSibling : creator->m_firstChild) = this;
+    creator->m_lastChild = this;
   }
   void Reset() noexcept;
   void AfterStop(bool wasAlive, const std::exception_ptr& exception);
