@@ -180,6 +180,7 @@ void RoutineBase::Release(RoutineBase* routine) {
   if ((routine->m_flags & kBodyRunning) != 0) {
     // Its own body stopped the tree: the frame is still on the stack. The step lets it go.
     routine->m_flags |= kReleasePending;
+    routine->m_attention = 1;
     return;
   }
   routine->m_ops->release(*routine);

@@ -85,8 +85,25 @@ void RoutineManager::ForgetRoot(RoutineBase& root) noexcept {
 
 void RoutineManager::Update() {
   // Waits registered while this loop runs go to the pending list: this one does not change.
-  for (const LightResumer& resumer : nextFrameResumers)
-    if (resumer.routine->Id() == resumer.id) resumer.routine->Step();  // entries always name a task
+  // With many waits the nodes are far apart in memory: fetch a node and the start of its frame a
+  // few entries ahead while the current one runs.
+  constexpr std::size_t kAhead = 8;
+  const LightResumer* resumer = nextFrameResumers.begin();
+  const LightResumer* const end = nextFrameResumers.end();
+  const auto resume = [](const LightResumer& wait) {
+    // Entries always name a task; no trampoline runs around the frame driver, so no tail slot.
+    if (wait.routine->Id() == wait.id) wait.routine->StepWith(nullptr);
+  };
+  if (nextFrameResumers.size() > kAhead) {
+    for (; resumer != end - kAhead; ++resumer) {
+      const char* ahead = reinterpret_cast<const char*>(resumer[kAhead].routine);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + 128);
+      resume(*resumer);
+    }
+  }
+  for (; resumer != end; ++resumer) resume(*resumer);
   nextFrameResumers.Clear();
 
   // Releasing a root may run destructors that stop other roots, so the list may grow meanwhile.

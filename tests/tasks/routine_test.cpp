@@ -255,6 +255,57 @@ TEST_F(TaskTest, AwaitingAHandleWhoseTaskWasReusedIsReported) {
   RoutineBase::Release(reuse.Routine());
 }
 
+CTask<std::string> TextAfterAFrame() {
+  CTask<> frame = RoutineBase::WaitForNextFrame();
+  co_await frame;
+  co_return std::string(100, 'x');
+}
+
+// Task nodes sit in recycled blocks whose headers are never freed: whatever reuses a block, a
+// stale handle reads an id there and answers "dead", and nothing reads the rest of a released
+// block (under AddressSanitizer that part is poisoned, so such a read would be reported).
+TEST_F(TaskTest, StaleHandlesStayAnswerableWhileTheirBlocksAreReused) {
+  CTask<int> staleValue = Immediate(1);
+  RoutineBase::Release(staleValue.Routine());
+  int frames = 0;
+  CTaskHandle staleRoot = manager.Run(CountFrames(&frames));
+  staleRoot.Stop();
+  Frame();  // swept: its block is free again
+  // Other kinds of tasks, of other frame sizes, take the freed blocks.
+  std::vector<CTask<std::string>> texts;
+  std::vector<CTaskHandle> roots;
+  for (int i = 0; i < 50; ++i) roots.push_back(manager.Run(CountFrames(&frames)));
+  struct Body {
+    static CTask<> Run(std::vector<CTask<std::string>>* texts) {
+      for (int i = 0; i < 50; ++i) texts->push_back(TextAfterAFrame());
+      CTask<std::vector<std::string>> all = RoutineBase::WaitForAll<std::string>(*texts);
+      std::vector<std::string> got = co_await all;
+      (void)got;
+    }
+  };
+  manager.Run(Body::Run(&texts));
+  EXPECT_FALSE(staleValue.IsValid());  // its block may hold a live task now, under another use id
+  EXPECT_TRUE(staleRoot.IsDead());
+  staleRoot.Stop();  // does nothing to whatever task now lives there
+  for (const CTaskHandle& root : roots) EXPECT_FALSE(root.IsDead());
+  Frame();
+  EXPECT_EQ(frames, 50);
+  for (const CTask<std::string>& text : texts) EXPECT_FALSE(text.IsValid());  // finished and swept
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(TaskTest, AReleasedTasksResultIsPoisoned) {
+  CTask<int> task = Immediate(7);
+  RoutineBase::Release(task.Routine());
+  EXPECT_DEATH(
+      {
+        volatile int result = task.Routine()->GetResult();
+        (void)result;
+      },
+      "use-after-poison");
+}
+#endif
+
 TEST(Pools, ReportLiveAndPooledCounts) {
   Internal::TypedPool<IResumerBase> pool;
   EXPECT_EQ(pool.Report(), "0/0");

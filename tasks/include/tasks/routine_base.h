@@ -148,32 +148,10 @@ class RoutineBase {
   void Step() {
     Continuation* const tail = s_tailSlot;
     s_tailSlot = nullptr;
-    if (m_id == 0) return;
-    if (m_flags != 0) [[unlikely]]
-      return;  // a body is never resumed from inside its own step
-    // A live task that is not running is NotStarted or Running, or a finished leaf that finishes again.
-    m_state = State::Running;
-    if (m_ops->stepBody == nullptr) [[unlikely]] {
-      FinishLeaf(tail);
-      return;
-    }
-    // Whatever the body started and no longer waits for is cancelled before it goes on. Dead
-    // children (the task that just finished among them) need nothing: the sweep releases them.
-    if (m_firstChild != nullptr) [[unlikely]]
-      StopLiveChildren();
-
-    m_outer = s_current;  // the stepping stack is this link through the running nodes
-    s_current = this;
-    m_flags = kBodyRunning;
-    m_ops->stepBody(*this);  // bodies catch their own exceptions
-    m_flags &= ~kBodyRunning;
-    s_current = m_outer;
-    // A body is not reused while it runs (its release waits for the step's end), so a changed id
-    // can only be 0: stopped during the step.
-    if ((m_flags != 0) | (m_id == 0) | (m_firstChild != nullptr) | (m_state == State::Finished)) [[unlikely]]
-      AfterBody(tail);
+    StepWith(tail);
   }
   void Stop() { Stop(s_noException); }
+
   // The single continuation: `waiter` is stepped once when this task finishes (replacing any
   // earlier one), unless it died or was reused meanwhile.
   void OnCompleted(RoutineBase& waiter) noexcept {
@@ -255,6 +233,7 @@ class RoutineBase {
   void Stop(const std::exception_ptr& exception) {
     const bool wasAlive = m_id != 0;
     m_id = 0;
+    m_attention = 1;
     if (m_firstChild != nullptr) ReleaseChildren();
     if ((m_waiter != nullptr) | (m_rootSlot >= 0)) [[unlikely]]
       AfterStop(wasAlive, exception);
@@ -272,6 +251,7 @@ class RoutineBase {
     m_prevSibling = newParent->m_lastChild;
     (m_prevSibling != nullptr ? m_prevSibling->m_nextSibling : newParent->m_firstChild) = this;
     newParent->m_lastChild = this;
+    newParent->m_attention = 1;
   }
   void Unlink() noexcept {
     if (m_parent == nullptr) return;
@@ -282,7 +262,9 @@ class RoutineBase {
     m_parent = nullptr;
   }
   void MarkFinished() noexcept {
-    if (m_id != 0) m_state = State::Finished;
+    if (m_id == 0) return;
+    m_state = State::Finished;
+    m_attention = 1;
   }
 
   // Shared by the combined waits (waits.h). Each returns true when the combined task must be
@@ -310,6 +292,9 @@ class RoutineBase {
   uint32_t m_pendingMembers = 0;   // combined WaitForAll: members not yet finished, +1 while attaching
   uint16_t m_blockClass = 0;
   uint8_t m_flags = 0;
+  // Set by whatever makes the end of a body step more than a return: the task stopped, finished,
+  // gained children, or must be released.
+  uint8_t m_attention = 0;
   RoutineBase* m_waiter = nullptr;
   uint64_t m_waiterId = 0;
   RoutineManager* m_manager = nullptr;
@@ -345,6 +330,7 @@ class RoutineBase {
     m_prevSibling = last;
     (last != nullptr ? last->m_nextSibling : creator->m_firstChild) = this;
     creator->m_lastChild = this;
+    creator->m_attention = 1;
   }
   void Reset() noexcept;
   void AfterStop(bool wasAlive, const std::exception_ptr& exception);
@@ -356,6 +342,36 @@ class RoutineBase {
   void Finish(Continuation* tail);
   void ContinueFromMember();
   static void RunContinuations(Continuation next);
+  // One step; `tail` is where a trampoline takes this task's waiter (see routine_base.cpp), null
+  // when nothing runs one.
+  void StepWith(Continuation* tail) {
+    if (m_id == 0) return;
+    if (m_flags != 0) [[unlikely]]
+      return;  // a body is never resumed from inside its own step
+    // A live task that is not running is NotStarted or Running, or a finished leaf that finishes again.
+    m_state = State::Running;
+    if (m_ops->stepBody == nullptr) [[unlikely]] {
+      FinishLeaf(tail);
+      return;
+    }
+    // Whatever the body started and no longer waits for is cancelled before it goes on. Dead
+    // children (the task that just finished among them) need nothing: the sweep releases them.
+    m_attention = 0;
+    if (m_firstChild != nullptr) [[unlikely]] {
+      StopLiveChildren();
+      m_attention = 1;  // they are swept after the body
+    }
+
+    m_outer = s_current;  // the stepping stack is this link through the running nodes
+    s_current = this;
+    m_flags = kBodyRunning;
+    m_ops->stepBody(*this);  // bodies catch their own exceptions
+    m_flags &= ~kBodyRunning;
+    s_current = m_outer;
+    if (m_attention != 0) [[unlikely]]
+      AfterBody(tail);
+  }
+
 
   static inline uint64_t s_nextId = 1;
   static inline Continuation* s_tailSlot = nullptr;
