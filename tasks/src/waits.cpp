@@ -68,14 +68,16 @@ CTask<> RoutineBase::WaitForResumer(IResumer<>* resumer) {
 
 CTask<> RoutineBase::WaitForAsyncOperation(std::shared_ptr<Engine::AsyncOperation> asyncOperation) {
   if (asyncOperation->IsDone()) co_return;
-  auto* resumer = GetResumer<Engine::AsyncOperation*>();
-  // Never unsubscribed: the operation completes once, and a completion after this wait was stopped
-  // finds a stale id in the resumer. A stopped wait therefore keeps its resumer out of the pool.
-  asyncOperation->AddCompleted([resumer](Engine::AsyncOperation& done) { resumer->Resume(&done); });
-  CTask<Engine::AsyncOperation*> completion = RoutineExtensions::GetAwaiter(*resumer);
-  Engine::AsyncOperation* done = co_await completion;
-  (void)done;
-  ReleaseResumer(resumer);
+  // A leaf that the completion event finishes. Never unsubscribed: the operation completes once,
+  // and a completion after this wait was stopped finds another id in the node (node headers stay
+  // readable), so nothing needs to outlive the wait.
+  CTask<> completion(Get<TaskRoutine<void>>(true));
+  RoutineBase* const leaf = completion.Routine();
+  const uint64_t id = leaf->Id();
+  asyncOperation->AddCompleted([leaf, id](Engine::AsyncOperation&) {
+    if (leaf->Id() == id) leaf->Step();
+  });
+  co_await completion;
 }
 
 IResumer<>* RoutineBase::GetResumer() { return s_resumerPool.Get<Internal::Resumer<>>(); }
