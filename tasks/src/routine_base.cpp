@@ -58,9 +58,22 @@ void RoutineBase::ReleaseChildren() {
     child->m_parent = nullptr;
     child->m_prevSibling = nullptr;
     child->m_nextSibling = nullptr;
-    Release(child);
+    ReleaseDetached(child);
     child = next;
   }
+}
+
+void RoutineBase::ReleaseDetached(RoutineBase* child) {
+  // The common case is a task that finished at once or was stopped and holds nothing more.
+  if ((child->m_id != 0) | (child->m_firstChild != nullptr) | (child->m_waiter != nullptr) |
+      (child->m_rootSlot >= 0) | (child->m_flags != 0)) [[unlikely]] {
+    Release(child);
+    return;
+  }
+  child->m_state = State::NotStarted;
+  child->m_manager = nullptr;
+  child->m_useId = 0;
+  child->m_ops->release(*child);
 }
 
 void RoutineBase::StopLiveChildren() {
@@ -77,16 +90,7 @@ void RoutineBase::SweepChildren() {
     RoutineBase* const next = child->m_nextSibling;
     if (child->m_id == 0) {
       child->Unlink();
-      // The common case, a task that finished at once or was stopped and holds nothing more.
-      if ((child->m_firstChild != nullptr) | (child->m_waiter != nullptr) | (child->m_rootSlot >= 0) |
-          (child->m_flags != 0)) [[unlikely]] {
-        Release(child);
-      } else {
-        child->m_state = State::NotStarted;
-        child->m_manager = nullptr;
-        child->m_useId = 0;
-        child->m_ops->release(*child);
-      }
+      ReleaseDetached(child);
     }
     child = next;
   }

@@ -335,6 +335,7 @@ class RoutineBase {
   void Reset() noexcept;
   void AfterStop(bool wasAlive, const std::exception_ptr& exception);
   void ReleaseChildren();
+  static void ReleaseDetached(RoutineBase* child);
   void StopLiveChildren();
   void SweepChildren();
   void AfterBody(Continuation* tail);
