@@ -98,6 +98,26 @@ TEST_F(TaskTest, AWaitRegisteredAfterTheFlushWaitsOneMoreFrame) {
   EXPECT_EQ(resumes, 1);
 }
 
+CTask<> WaitForAllOfFrames(int* done) {
+  std::array<CTask<>, 3> frames = {RoutineBase::WaitForNextFrame(), RoutineBase::WaitForNextFrame(),
+                                   RoutineBase::WaitForNextFrame()};
+  CTask<> all = RoutineBase::WaitForAll(std::span<const CTask<>>(frames));
+  co_await all;
+  *done = Engine::Time::FrameCount() + 1;
+}
+
+// Awaited directly, a next-frame wait is no task at all; used as one (here as WaitForAll members)
+// it becomes a leaf that the next update finishes.
+TEST_F(TaskTest, NextFrameWaitsUsedAsTasksFinishInTheNextFrame) {
+  int done = 0;
+  manager.Run(WaitForAllOfFrames(&done));
+  EXPECT_EQ(manager.PendingNextFrameCount(), 3u);
+  EXPECT_EQ(done, 0);
+  Frame();
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(LiveTasks(), 0);
+}
+
 TEST_F(TaskTest, WaitUntilTestsOncePerFrame) {
   int calls = 0, done = 0;
   struct Body {
