@@ -10,6 +10,8 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/serialize/component_registry.h"
+#include "gameplay/registration.h"
+#include "localization/ui_lang_text.h"
 #include "scripthost/ilr_mgr.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -115,7 +117,9 @@ void RegisterShellComponents() {
       .Field("ILRNotABTest", &Main::ILRNotABTest)
       .Field("TestCutoutsHeight", &Main::TestCutoutsHeight);
   RegisterUIComponents();
+  EditorTools::RegisterLocalizationComponents();
   RegisterUpdateComponents();
+  RegisterGameplayComponents();
 }
 
 }  // namespace Veltra

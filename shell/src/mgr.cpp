@@ -1,12 +1,22 @@
 #include "shell/mgr.h"
 
 #include "assets/assetbundle_mgr.h"
+#include "localization/ui_lang_text.h"
 #include "scripthost/ilr_mgr.h"
 #include "shell/managers.h"
 #include "ui/ui_mgr.h"
 #include "update/version_check_mgr.h"
 
 namespace Veltra {
+namespace {
+
+// Localized labels ask the loaded hot-fix assembly; before it is loaded there is no answer.
+std::optional<std::string> ScriptLangText(std::string_view key, int32_t type) {
+  if (!Mgr::ILR || Mgr::ILR->appdomain() == nullptr) return std::nullopt;
+  return Mgr::ILR->CallHotFixGetLang(key, type);
+}
+
+}  // namespace
 
 void Mgr::Initialize() {
   Assetbundle = AssetbundleMgr::Create();
@@ -16,6 +26,7 @@ void Mgr::Initialize() {
   VersionCheck = VersionCheckMgr::Create();
   Gizmos = GizmosMgr::Create();
   Task = CTaskMgr::Create();
+  UILangText::HotFixGetLang = ScriptLangText;
 }
 
 void Mgr::Dispose() {
