@@ -370,6 +370,26 @@ CTask<> WaitAllWithAStoppedMember(CTask<int>* member, int* resumed) {
   *resumed = static_cast<int>(values.size());
 }
 
+CTask<> ResumeThenFinish(IResumer<>* resumer) {
+  resumer->Resume();
+  co_return;
+}
+
+CTask<> WaitAllWhoseFirstMemberEndsDuringTheSecondsStart(IResumer<>* resumer, int* done) {
+  std::array<CTask<>, 2> parts = {RoutineBase::WaitForResumer(resumer), ResumeThenFinish(resumer)};
+  CTask<> all = RoutineBase::WaitForAll(std::span<const CTask<>>(parts));
+  co_await all;
+  ++*done;
+}
+
+TEST_F(TaskTest, WaitForAllFinishesWhenAnEarlierMemberEndsWhileALaterOneStarts) {
+  IResumer<>* resumer = RoutineBase::GetResumer();
+  int done = 0;
+  manager.Run(WaitAllWhoseFirstMemberEndsDuringTheSecondsStart(resumer, &done));
+  EXPECT_EQ(done, 1);
+  RoutineBase::ReleaseResumer(resumer);
+}
+
 TEST_F(TaskTest, AWaitForAllMemberStoppedBeforeItFinishesFailsTheWaitInsteadOfHanging) {
   StopRecorder stops;
   CTask<int> member;
