@@ -13,7 +13,8 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(T* object) : m_id(object ? object->Id() : ObjectId{}) {}  // NOLINT: implicit like a pointer
+  // Object::Id by its full name: a component may have a field of its own called Id.
+  Ref(T* object) : m_id(object ? object->Object::Id() : ObjectId{}) {}  // NOLINT: implicit like a pointer
   template <class U>
     requires std::convertible_to<U*, T*>
   Ref(const Ref<U>& other) : m_id(other.Id()) {}  // NOLINT: derived to base, like a pointer
