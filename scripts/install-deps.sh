@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev                   # bench/
   libmono-2.0-dev mono-runtime mono-mcs libmono-debugger-soft4.0a-cil  # script runtime, C# compiler, debugger agent
+  libnewtonsoft-json5.0-cil  # a package assembly the script host's tests build a hot-fix against
   libsdl2-dev libsdl2-ttf-dev        # engine/present: the window presenter (window, renderer, text)
   libpng-dev                         # engine/assets: PNG pixels of textures and sprite atlases
   fonts-noto-cjk                     # engine/present: one font for Latin, Chinese, Japanese, Korean

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -24,6 +23,8 @@
 #include "shell/managers.h"
 #include "shell/mgr.h"
 #include "temp_folder.h"
+#include "test_support/frame_stepping.h"
+#include "timing.h"
 
 namespace Bench {
 namespace {
@@ -86,11 +87,9 @@ class StartedHotFix {
       ended = true;
       error = stopped;
     });
-    for (int frame = 0; frame < 3000 && !ended; ++frame) {
-      player_->Step(kDeltaTime);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!ended) log_.Fail("ILRMgr::Initialize did not end within 3000 frames");
+    const Engine::Testing::StepOptions options{.deltaSeconds = kDeltaTime};
+    const Engine::Testing::SteppedFrames stepped = Engine::Testing::StepFramesUntil(*player_, [&] { return ended; }, options);
+    if (!stepped) log_.Fail(stepped.Describe("the end of ILRMgr::Initialize", options));
     if (error) log_.Fail("ILRMgr::Initialize failed: " + Engine::Log::DescribeException(error));
   }
 
@@ -161,46 +160,6 @@ class AllocationCounter {
  private:
   using Read = int64_t (*)(MonoException**);
   Read read_ = nullptr;
-};
-
-template <class Call>
-double NsPerCall(const Call& call, int64_t calls) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int64_t i = 0; i < calls; ++i) call();
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-         static_cast<double>(calls);
-}
-
-double Median(std::vector<double> values) {
-  std::ranges::sort(values);
-  return values[values.size() / 2];
-}
-
-// Times every way of calling in each round, the ways taking turns so that a slow spell of the
-// machine falls on all alike, and keeps each way's median.
-class Rounds {
- public:
-  template <class Call>
-  void Add(double& median, Call call) {
-    ways_.push_back({&median, [call](int64_t calls) { return NsPerCall(call, calls); }, {}});
-  }
-
-  void Run(int rounds, int64_t callsPerRound) {
-    // The first calls compile the methods and Mono's wrappers.
-    for (Way& way : ways_) way.time(callsPerRound / 10);
-    for (int round = 0; round < rounds; ++round) {
-      for (Way& way : ways_) way.samples.push_back(way.time(callsPerRound));
-    }
-    for (Way& way : ways_) *way.median = Median(way.samples);
-  }
-
- private:
-  struct Way {
-    double* median;
-    std::function<double(int64_t)> time;
-    std::vector<double> samples;
-  };
-  std::vector<Way> ways_;
 };
 
 int32_t FramesSoFar() { return Mgr::ILR->Invoke(Mgr::ILR->HotFixMainClass, "FrameCount").As<int32_t>(); }

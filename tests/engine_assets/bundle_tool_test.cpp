@@ -136,21 +136,25 @@ TEST_F(BundleToolTest, BuildsNamedBundlesAndAnABFilesListWithHashesAndSizes) {
   EXPECT_THAT(names, ElementsAre("Android", "data/config.bundle", "scene/level/battle.scene.bundle", "ui/logo.hd", "ui/logo.sd",
                                  "ui/uiroot.prefab.bundle", "uiatlas/common.spriteatlas.bundle", "uiatlas/common.texture.bundle"));
 
-  AssetBundle* config = AssetBundle::LoadFromFile(Out() / "data/config.bundle", "data/config.bundle", nullptr);
-  ASSERT_NE(config, nullptr);
+  const Result<AssetBundle*> configLoaded = AssetBundle::LoadFromFile(Out() / "data/config.bundle", "data/config.bundle");
+  ASSERT_TRUE(configLoaded) << configLoaded.Error();
+  AssetBundle* config = configLoaded.Value();
   EXPECT_THAT(config->AssetNames(), ElementsAre("Hero", "Item"));
-  AssetBundle* root = AssetBundle::LoadFromFile(Out() / "ui/uiroot.prefab.bundle", "ui/uiroot.prefab.bundle", nullptr);
-  ASSERT_NE(root, nullptr);
+  const Result<AssetBundle*> rootLoaded = AssetBundle::LoadFromFile(Out() / "ui/uiroot.prefab.bundle", "ui/uiroot.prefab.bundle");
+  ASSERT_TRUE(rootLoaded) << rootLoaded.Error();
+  AssetBundle* root = rootLoaded.Value();
   EXPECT_THAT(root->AssetNames(), ElementsAre("UIRoot"));
-  AssetBundle* hd = AssetBundle::LoadFromFile(Out() / "ui/logo.hd", "ui/logo.hd", nullptr);
-  ASSERT_NE(hd, nullptr);
+  const Result<AssetBundle*> hdLoaded = AssetBundle::LoadFromFile(Out() / "ui/logo.hd", "ui/logo.hd");
+  ASSERT_TRUE(hdLoaded) << hdLoaded.Error();
+  AssetBundle* hd = hdLoaded.Value();
   EXPECT_EQ(hd->LoadAsset<Texture>("Logo")->Width(), 256);
 }
 
 TEST_F(BundleToolTest, TheManifestHoldsDependenciesFromReferencesHashesAndVariants) {
   ASSERT_EQ(Build().status, 0);
-  AssetBundle* bundle = AssetBundle::LoadFromFile(Out() / "Android", "Android", nullptr);
-  ASSERT_NE(bundle, nullptr);
+  const Result<AssetBundle*> bundleLoaded = AssetBundle::LoadFromFile(Out() / "Android", "Android");
+  ASSERT_TRUE(bundleLoaded) << bundleLoaded.Error();
+  AssetBundle* bundle = bundleLoaded.Value();
   const BundleManifest* manifest = bundle->LoadAsset<BundleManifest>(kBundleManifestAssetName);
   ASSERT_NE(manifest, nullptr);
   EXPECT_THAT(manifest->GetDirectDependencies("scene/level/battle.scene.bundle"), ElementsAre("ui/uiroot.prefab.bundle"));
@@ -214,15 +218,15 @@ TEST_F(BundleToolTest, ARecordsImagePacksThePngsPixelsIntoItAndThePngIsNoAssetOf
   const ToolRun run = Build();
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(std::filesystem::exists(Out() / "uiatlas/common.png.bundle"));
-  AssetBundle* bundle = AssetBundle::LoadFromFile(Out() / "uiatlas/common.texture.bundle", "uiatlas/common.texture.bundle", nullptr);
-  ASSERT_NE(bundle, nullptr);
-  const Texture* texture = bundle->LoadAsset<Texture>("Common");
+  const Result<AssetBundle*> textureLoaded = AssetBundle::LoadFromFile(Out() / "uiatlas/common.texture.bundle", "uiatlas/common.texture.bundle");
+  ASSERT_TRUE(textureLoaded) << textureLoaded.Error();
+  const Texture* texture = textureLoaded.Value()->LoadAsset<Texture>("Common");
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->Width(), 2);  // from the image, as the record gives no size
   EXPECT_EQ(texture->Pixels().rgba, art.rgba);
-  AssetBundle* atlasBundle = AssetBundle::LoadFromFile(Out() / "uiatlas/common.spriteatlas.bundle", "uiatlas/common.spriteatlas.bundle", nullptr);
-  ASSERT_NE(atlasBundle, nullptr);
-  const SpriteAtlas* atlas = atlasBundle->LoadAsset<SpriteAtlas>("Common");
+  const Result<AssetBundle*> atlasLoaded = AssetBundle::LoadFromFile(Out() / "uiatlas/common.spriteatlas.bundle", "uiatlas/common.spriteatlas.bundle");
+  ASSERT_TRUE(atlasLoaded) << atlasLoaded.Error();
+  const SpriteAtlas* atlas = atlasLoaded.Value()->LoadAsset<SpriteAtlas>("Common");
   ASSERT_NE(atlas, nullptr);
   EXPECT_EQ(atlas->Pixels().width, 2);
   EXPECT_EQ(atlas->Pixels().rgba, art.rgba);

@@ -67,8 +67,10 @@ class VirtualDisplay {
       ::close(ready[0]);
       const std::string display = ":" + std::to_string(number);
       const std::string fd = std::to_string(ready[1]);
+      // -noreset: by default the server resets when its last client leaves (the check below), and
+      // a window opened during the reset finds no display.
       ::execl(program.c_str(), "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-              "tcp", static_cast<char*>(nullptr));
+              "tcp", "-noreset", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(ready[1]);

@@ -38,7 +38,6 @@ class LangTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    EditorMgr::RestoreStartState();
     folder = std::make_unique<EditorFolder>();
     folder->LinkSampleTables("Config");
     StartPlayer();
@@ -48,8 +47,6 @@ class LangTest : public ShellTest {
     script.Install();
   }
   void TearDown() override {
-    UILangText::HotFixGetLang = nullptr;
-    EditorMgr::RestoreStartState();
     ShellTest::TearDown();
     folder.reset();
   }

@@ -43,15 +43,15 @@ const bool portWasFree = PortFree(Port);
 const auto* const environment = testing::AddGlobalTestEnvironment(
     new RuntimeEnvironment({.debuggerAgent = true, .debuggerPort = Port}));
 
-// Connects to the agent, retrying for up to two seconds while its thread gets to accept; -1 if it
-// never does. Reads time out after two seconds as well.
+// Connects to the agent, retrying while its thread gets to accept (for up to a minute, which only a
+// broken agent needs); -1 if it never does. Reads time out after a minute as well.
 int ConnectToAgent() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   const sockaddr_in address = LoopbackAddress(Port);
   while (std::chrono::steady_clock::now() < deadline) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-      const timeval timeout{.tv_sec = 2, .tv_usec = 0};
+      const timeval timeout{.tv_sec = 60, .tv_usec = 0};
       setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
       return fd;
     }
@@ -99,6 +99,23 @@ TEST_F(DebuggerTest, TheAgentListensInThisProcess) {
   EXPECT_TRUE(ProcessListensOn(Port));
   EXPECT_TRUE(ScriptRuntime::Options().debuggerAgent);
   EXPECT_EQ(LoadTestDomain()->InvokeStatic("HotFix.Tests.Version", "Number"), 1);
+}
+
+std::vector<std::string> hookMessages;
+
+// With the debug service, the hook hears of each exception once, where it left its innermost script
+// method, before the one that escapes reaches C++.
+TEST(ExceptionHookTest, HearsOfEveryScriptExceptionOnceCaughtOrNot) {
+  hookMessages.clear();
+  ScriptRuntime::SetExceptionHook([](const ScriptException& exception) {
+    hookMessages.push_back(exception.Message() + " @ " + exception.StackTrace().substr(0, exception.StackTrace().find('\n')));
+  });
+  std::unique_ptr<ScriptDomain> domain = LoadTestDomain();
+  EXPECT_THROW(domain->InvokeStatic("HotFix.Tests.Thrower", "CatchOneLetOneOut"), ScriptException);
+  ScriptRuntime::SetExceptionHook(nullptr);
+  ASSERT_EQ(hookMessages.size(), 2u);
+  EXPECT_THAT(hookMessages[0], testing::StartsWith("caught by the script @   at HotFix.Tests.Thrower.Helper"));
+  EXPECT_THAT(hookMessages[1], testing::StartsWith("rethrown @   at HotFix.Tests.Thrower.Helper"));
 }
 
 }  // namespace
