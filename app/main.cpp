@@ -15,6 +15,7 @@
 #include "engine/core/application.h"
 #include "engine/core/player.h"
 #include "engine/core/scene.h"
+#include "engine/host/java.h"
 #include "engine/present/terminal_presenter.h"
 #include "engine/render/registry.h"
 #include "engine/serialize/scene_document.h"
@@ -40,6 +41,8 @@ Options:
   --presenter KIND  terminal: the UI as text, digits press its buttons, q quits; redrawn in place
                     on a terminal, plain [ui] lines when output is redirected (the default)
                     none: log lines only
+  --host KIND       java: the host activity runs in a Java VM, started when the game first calls
+                    it, from the jars beside tarvik (the default); none: no host activity
   --help            this text
 )";
 
@@ -60,6 +63,7 @@ struct Arguments {
   std::optional<int64_t> frames;
   double fps = 60;
   bool terminalPresenter = true;
+  bool javaHost = true;
 };
 
 // Returns nullopt after printing help or an error; `exitCode` tells which.
@@ -95,9 +99,13 @@ std::optional<Arguments> Parse(int argc, char** argv, int& exitCode) {
         arguments.player.systemLanguage = *text;
       } else if (flag == "--presenter" && (text = value()) && (*text == "terminal" || *text == "none")) {
         arguments.terminalPresenter = *text == "terminal";
+      } else if (flag == "--host" && (text = value()) && (*text == "java" || *text == "none")) {
+        arguments.javaHost = *text == "java";
       } else {
         if (flag == "--presenter" && text) {
           std::fprintf(stderr, "tarvik: --presenter is terminal or none, not '%s'\n", text->c_str());
+        } else if (flag == "--host" && text) {
+          std::fprintf(stderr, "tarvik: --host is java or none, not '%s'\n", text->c_str());
         } else if (!text) {
           std::fprintf(stderr, "tarvik: unknown option %s (see --help)\n", argv[i]);
         }
@@ -111,6 +119,13 @@ std::optional<Arguments> Parse(int argc, char** argv, int& exitCode) {
     }
   }
   return arguments;
+}
+
+// The desktop's host activity, from the jars installed beside the binary.
+void UseJavaHost() {
+  const std::filesystem::path binaryDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  Engine::JavaHost::UseJava({.classPath = {binaryDir / "engine-host.jar", binaryDir / "sdk-host.jar"},
+                             .activityClass = "tarvik.host.HostActivity"});
 }
 
 void LoadStartScene() {
@@ -129,6 +144,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   try {
+    if (arguments->javaHost) UseJavaHost();
     Veltra::RegisterShellComponents();
     Engine::RegisterUiComponents();
     Engine::RegisterRenderComponents();
