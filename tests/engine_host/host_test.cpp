@@ -76,6 +76,7 @@ TEST(JavaHostTest, CallsPassStringsInOrderAndReturnTypedResults) {
   EXPECT_EQ(activity.Call<int32_t>("Units", "a🎁"), 3);
   EXPECT_THAT(activity.Call<std::vector<std::string>>("Split", "a,,对"), ElementsAre("a", "", "对"));
   EXPECT_EQ(activity.Call<std::string>("Nothing"), "");
+  EXPECT_EQ(JavaClass("tarvik.probe.ProbeActivity").GetStaticObject("label").Call<int32_t>("length"), 5);
   // Bytes that are no UTF-8 arrive as replacement characters, not as garbage in the VM.
   EXPECT_EQ(activity.Call<std::string>("Join", "\xff", "\xe4\xb8", "ok"), "\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD|ok");
 }

@@ -41,6 +41,18 @@ JavaValue CallMethod(JNIEnv* env, jobject object, jmethodID method, size_t resul
   }
 }
 
+// The static field `field` of `type` declared as Object (the usual case, found directly) or as any
+// other object type (found through reflection). An exception is pending when there is none.
+jfieldID StaticObjectField(JNIEnv* env, jclass type, std::string_view field) {
+  const std::string name(field);
+  if (const jfieldID id = env->GetStaticFieldID(type, name.c_str(), "Ljava/lang/Object;")) return id;
+  env->ExceptionClear();
+  const jclass classClass = env->GetObjectClass(type);
+  const jmethodID getField = env->GetMethodID(classClass, "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;");
+  const jobject reflected = env->CallObjectMethod(type, getField, JavaVm::NewString(env, field));
+  return reflected ? env->FromReflectedField(reflected) : nullptr;
+}
+
 }  // namespace
 
 JavaClass::JavaClass(std::string_view name) : m_name(name) {
@@ -61,12 +73,8 @@ JavaObject JavaClass::GetStaticObject(std::string_view field) const {
   JNIEnv* env = vm->Env();
   const LocalFrame frame(env);
   const auto type = static_cast<jclass>(m_class->Get());
-  // Of whatever object type the field is declared: found through reflection, read through JNI.
-  const jclass classClass = env->GetObjectClass(type);
-  const jmethodID getField = env->GetMethodID(classClass, "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;");
-  const jobject reflected = env->CallObjectMethod(type, getField, JavaVm::NewString(env, field));
+  const jfieldID id = StaticObjectField(env, type, field);
   vm->ThrowPending(env);
-  const jfieldID id = env->FromReflectedField(reflected);
   const jobject value = env->GetStaticObjectField(type, id);
   vm->ThrowPending(env);
   if (!value) return {};

@@ -5,6 +5,9 @@ import tarvik.engine.EnginePlayer;
 // An activity for the host's own tests: typed results, thrown exceptions, and messages back from
 // a thread of its own.
 public class ProbeActivity {
+    // A static field of another type than Object.
+    public static String label = "probe";
+
     public String Join(String first, String second, String third) {
         return first + "|" + second + "|" + third;
     }
