@@ -67,6 +67,20 @@ TEST(JavaHostTest, WithoutAHostThereIsNoActivityAndNoVm) {
   JavaHost::UseJava({.classPath = {ENGINE_HOST_JAR, PROBE_JAR}, .activityClass = "tarvik.probe.ProbeActivity"});
 }
 
+TEST(JavaHostTest, AVmThatCannotLoadSaysWhyAndCanBeStartedLater) {
+  SKIP_ONCE_VM_RUNS();
+  JavaHost::UseJava({.classPath = {ENGINE_HOST_JAR}, .activityClass = "x", .jvmLibrary = "/nonexistent/libjvm.so"});
+  try {
+    (void)JavaClass(JavaHost::PlayerClassName);
+    FAIL() << "a VM started without its library";
+  } catch (const std::runtime_error& error) {
+    EXPECT_THAT(error.what(), HasSubstr("the Java host could not start: cannot load /nonexistent/libjvm.so"));
+  }
+  EXPECT_FALSE(JavaHost::IsVmStarted());
+  JavaHost::UseJava({.classPath = {ENGINE_HOST_JAR, PROBE_JAR}, .activityClass = "tarvik.probe.ProbeActivity"});
+  EXPECT_TRUE(Activity());
+}
+
 TEST(JavaHostTest, CallsPassStringsInOrderAndReturnTypedResults) {
   const JavaObject activity = Activity();
   ASSERT_TRUE(activity);

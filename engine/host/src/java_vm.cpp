@@ -14,7 +14,9 @@ namespace {
 struct HostState {
   std::optional<JavaHostOptions> java;
   JavaVm* vm = nullptr;
-  // Why the VM could not start: it is not tried again (a process gets one attempt).
+  // A process may create one VM, and try only once: set from the attempt on.
+  bool creationTried = false;
+  // Why that attempt failed.
   std::string startError;
 };
 
@@ -133,8 +135,9 @@ JavaVm* JavaVm::Current() {
   try {
     state.vm = new JavaVm(*state.java);
   } catch (const std::exception& error) {
-    state.startError = std::string("the Java host could not start: ") + error.what();
-    throw std::runtime_error(state.startError);
+    const std::string text = std::string("the Java host could not start: ") + error.what();
+    if (state.creationTried) state.startError = text;
+    throw std::runtime_error(text);
   }
   return state.vm;
 }
@@ -157,6 +160,7 @@ JavaVm::JavaVm(const JavaHostOptions& options) {
   arguments.options = vmOptions.data();
   arguments.ignoreUnrecognized = JNI_FALSE;
   JNIEnv* env = nullptr;
+  State().creationTried = true;
   if (const jint status = create(&m_vm, reinterpret_cast<void**>(&env), &arguments); status != JNI_OK)
     throw std::runtime_error("JNI_CreateJavaVM failed with " + std::to_string(status));
   const LocalFrame frame(env);
