@@ -18,6 +18,7 @@
 #include "engine/core/application.h"
 #include "engine/core/player.h"
 #include "engine/core/scene.h"
+#include "engine/host/java.h"
 #include "engine/present/terminal_presenter.h"
 #include "engine/present/window_presenter.h"
 #include "engine/render/registry.h"
@@ -52,6 +53,8 @@ Options:
   --window-scale F  window pixels per screen pixel (default: fit the desktop, at most 1)
   --software-renderer  draw with SDL's software renderer
   --screenshot FILE after the last frame, write what the window shows as a PNG
+  --host KIND       java: the host activity runs in a Java VM, started when the game first calls
+                    it, from the jars beside tarvik (the default); none: no host activity
   --help            this text
 )";
 
@@ -81,6 +84,7 @@ struct Arguments {
   PresenterKind presenter = PresenterKind::Terminal;
   Engine::WindowPresenterOptions window;
   std::filesystem::path screenshot;
+  bool javaHost = true;
 };
 
 std::optional<PresenterKind> ParsePresenter(std::string_view name) {
@@ -143,6 +147,8 @@ std::optional<Arguments> Parse(int argc, char** argv, int& exitCode) {
         arguments.player.systemLanguage = *text;
       } else if (flag == "--presenter" && (text = value()) && ParsePresenter(*text)) {
         arguments.presenter = *ParsePresenter(*text);
+      } else if (flag == "--host" && (text = value()) && (*text == "java" || *text == "none")) {
+        arguments.javaHost = *text == "java";
       } else if (flag == "--screen" && (text = value())) {
         std::tie(arguments.player.screenWidth, arguments.player.screenHeight) = ParseSize(*text);
       } else if (flag == "--cutout" && (text = value())) {
@@ -158,6 +164,8 @@ std::optional<Arguments> Parse(int argc, char** argv, int& exitCode) {
       } else {
         if (flag == "--presenter" && text) {
           std::fprintf(stderr, "tarvik: --presenter is terminal, window or none, not '%s'\n", text->c_str());
+        } else if (flag == "--host" && text) {
+          std::fprintf(stderr, "tarvik: --host is java or none, not '%s'\n", text->c_str());
         } else if (!text) {
           std::fprintf(stderr, "tarvik: unknown option %s (see --help)\n", argv[i]);
         }
@@ -181,6 +189,13 @@ std::optional<Arguments> Parse(int argc, char** argv, int& exitCode) {
   return arguments;
 }
 
+// The desktop's host activity, from the jars installed beside the binary.
+void UseJavaHost() {
+  const std::filesystem::path binaryDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  Engine::JavaHost::UseJava({.classPath = {binaryDir / "engine-host.jar", binaryDir / "sdk-host.jar"},
+                             .activityClass = "tarvik.host.HostActivity"});
+}
+
 void LoadStartScene() {
   const std::filesystem::path path = Engine::Application::StartScene();
   if (path.empty()) throw std::runtime_error("app.json names no startScene");
@@ -197,6 +212,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   try {
+    if (arguments->javaHost) UseJavaHost();
     Veltra::RegisterShellComponents();
     Engine::RegisterUiComponents();
     Engine::RegisterRenderComponents();
