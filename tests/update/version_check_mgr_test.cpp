@@ -308,7 +308,7 @@ TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedAndOnlyLogged) {
   EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
 }
 
-TEST_F(VersionCheckFlowTest, AnInterimSaveKeepsThePreviousStateOfEveryFileNotYetArrived) {
+TEST_F(VersionCheckFlowTest, AnInterimSaveLeavesOutEveryStoredFileNotYetArrived) {
   const BundleFile oldHero{kHero.name, "old hero"};
   ShipInside(0, {kShipped});
   // Version 2 is installed; version 3 changes the hero and adds the config.
@@ -321,11 +321,35 @@ TEST_F(VersionCheckFlowTest, AnInterimSaveKeepsThePreviousStateOfEveryFileNotYet
   ConfirmDownload();
   // When it comes depends on when the config arrives (InterimSavePolicy's tests pin the timing);
   // what it keeps does not.
-  ASSERT_TRUE(StepUntil([this] { return LocalManifest().starts_with("0|"); }, "the interim save"));
-  // The config arrived; the hero keeps its old entry, so a run ended now fetches it again.
-  EXPECT_EQ(LocalManifest(), "0|data\n" + shippedLine + kConfig.name + "|" + MD5Utils::MD5(kConfig.bytes) +
-                                 "|3000|False|3\n" + oldHero.name + "|" + MD5Utils::MD5(oldHero.bytes) + "|8|False|2\n");
+  ASSERT_TRUE(StepUntil([this] { return LocalManifest().find(kConfig.name) != std::string::npos; }, "the interim save"));
+  // The config arrived; the hero's old entry is gone, so a run ended now fetches it again
+  // whatever its file then holds. The file inside the package keeps its entry.
+  EXPECT_EQ(LocalManifest(), "0|data\n" + shippedLine + kConfig.name + "|" + MD5Utils::MD5(kConfig.bytes) + "|3000|False|3\n");
   EXPECT_EQ(ReadFile(PersistentFolder() / oldHero.name), oldHero.bytes);
+}
+
+// A run ended between a file's arrival and the next interim save must not find the new bytes
+// under the old digest: the server of the next start may list the old version again.
+TEST_F(VersionCheckFlowTest, NoStoredFileIsReplacedWhileTheLocalManifestStillVouchesForItsOldBytes) {
+  const BundleFile oldConfig{kConfig.name, "old config"};
+  const BundleFile oldHero{kHero.name, "old hero"};
+  ShipInside(0, {kShipped});
+  WriteFile(PersistentFolder() / oldConfig.name, oldConfig.bytes);
+  WriteFile(PersistentFolder() / oldHero.name, oldHero.bytes);
+  WriteFile(PersistentFolder() / "ABFiles.txt", ManifestText(2, {oldConfig, oldHero}, 2));
+  Publish(3, {kShipped, kConfig, kHero});
+  server->AddFault(ResServer::ParseFault("stall:/Android/" + kHero.name + ":100"));
+  StartCheck();
+  ConfirmDownload();
+  ASSERT_TRUE(StepUntil([this] { return ReadFile(PersistentFolder() / kConfig.name) == kConfig.bytes; }, "the config"));
+  const std::string local = LocalManifest();
+  EXPECT_THAT(local, testing::Not(HasSubstr(MD5Utils::MD5(oldConfig.bytes))));
+  EXPECT_THAT(local, testing::Not(HasSubstr(MD5Utils::MD5(oldHero.bytes))));
+  // What the manifest still names, the disk holds.
+  for (const ABResFile& entry : ABResInfo(local).dicFileInfo) {
+    if (entry.isStreaming) continue;
+    EXPECT_EQ(MD5Utils::MD5(ReadFile(PersistentFolder() / entry.File)), entry.MD5) << entry.File;
+  }
 }
 
 TEST_F(VersionCheckFlowTest, CancellingTheDownloadQuitsTheApplication) {

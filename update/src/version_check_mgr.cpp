@@ -284,11 +284,12 @@ std::future<void> VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
   std::string text = std::to_string(isAllUpdate ? remoteABRes->Version : 0) + "|" + remoteABRes->VersionData + "\n";
   for (const ABResFile& file : remoteABRes->dicFileInfo) {
     const ABResFile* written = &file;
-    // Until its file has arrived an entry keeps what the local manifest said, so that a run
-    // ended now fetches it again instead of trusting an older file under the new digest.
+    // Until its file has arrived an entry names no digest at all: its stored file may be renamed
+    // over at any moment, so neither the old digest nor the new one is sure to match it. A run
+    // ended now fetches it again. A file inside the package is never replaced and keeps its entry.
     if (!isAllUpdate && m_pendingFiles.contains(file.File)) {
       written = persistentABRes ? persistentABRes->dicFileInfo.Find(file.File) : nullptr;
-      if (written == nullptr) continue;
+      if (written == nullptr || !written->isStreaming) continue;
     }
     text += written->GetFileString();
     text += '\n';
@@ -316,10 +317,16 @@ CTask<> VersionCheckMgr::updateABFile() {
     };
     for (size_t i = 0; i < workers; ++i) downList.push_back(std::make_shared<ABDownLoad>(remoteVersion.ResURL, showError));
   }
+  // Before the first file is renamed over its old one, the manifest on disk stops vouching for
+  // every file this download replaces.
+  std::future<void> saving = saveABFileInfo(false);
+  CTask<> entriesWithdrawn = WaitUntilReady(saving);
+  co_await entriesWithdrawn;
+  saving.get();
+
   uint64_t loadCompleteSize = 0;
   DownloadSpeedSampler speed(Engine::Time::RealtimeSinceStartup());
   InterimSavePolicy interimSave;
-  std::future<void> saving;
 
   while (true) {
     uint64_t loadingSize = 0;
