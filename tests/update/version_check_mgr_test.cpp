@@ -37,6 +37,7 @@ class VersionCheckFlowTest : public UpdateFlowTest {
     Press();
   }
   std::string LocalManifest() const { return ReadFile(PersistentFolder() / "ABFiles.txt"); }
+  std::filesystem::path StagingFolder() const { return PersistentFolder() / ".staging"; }
 };
 
 TEST_F(VersionCheckFlowTest, AFirstStartFetchesWhatIsNotShippedVerifiesItAndRegistersEveryBundle) {
@@ -51,7 +52,7 @@ TEST_F(VersionCheckFlowTest, AFirstStartFetchesWhatIsNotShippedVerifiesItAndRegi
   EXPECT_EQ(ReadFile(PersistentFolder() / kHero.name), kHero.bytes);
   EXPECT_FALSE(std::filesystem::exists(PersistentFolder() / kShipped.name));
   EXPECT_EQ(Requests("/Android/" + kShipped.name), 0);
-  EXPECT_FALSE(std::filesystem::exists(PersistentFolder() / (kHero.name + ".part")));
+  EXPECT_FALSE(std::filesystem::exists(StagingFolder() / kHero.name));
   // The final save: the server's version, every entry as it is now held.
   EXPECT_EQ(LocalManifest(), "3|data\n" + kShipped.name + "|" + MD5Utils::MD5(kShipped.bytes) + "|19|True|0\n" +
                                  kConfig.name + "|" + MD5Utils::MD5(kConfig.bytes) + "|3000|False|3\n" + kHero.name +
@@ -61,6 +62,21 @@ TEST_F(VersionCheckFlowTest, AFirstStartFetchesWhatIsNotShippedVerifiesItAndRegi
   EXPECT_EQ(Mgr::VersionCheck->ResVersion, 3);
   EXPECT_EQ(Mgr::VersionCheck->Screen()->txtInfo->GetText(), VerCheckLang::InitRes());
   EXPECT_EQ(Mgr::VersionCheck->Screen()->txtVersion->GetText(), "1.0.0");
+}
+
+// No entry's file is received under another entry's name.
+TEST_F(VersionCheckFlowTest, AnEntryNamedLikeAnotherEntrysStagingFileKeepsItsOwnBytes) {
+  const BundleFile plain{"ui/panel", "the panel"};
+  const BundleFile suffixed{"ui/panel.part", "another bundle"};
+  ShipInside(0, {kShipped});
+  // The suffixed one is queued first, so it is in place when the other is received.
+  Publish(3, {kShipped, suffixed, plain});
+  StartCheck();
+  ConfirmDownload();
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_EQ(checkError, nullptr);
+  EXPECT_EQ(ReadFile(PersistentFolder() / plain.name), plain.bytes);
+  EXPECT_EQ(ReadFile(PersistentFolder() / suffixed.name), suffixed.bytes);
 }
 
 TEST_F(VersionCheckFlowTest, TheConfirmationOffersOnlyTheBytesStillToFetch) {
@@ -279,8 +295,8 @@ TEST_F(VersionCheckFlowTest, OneWorkerPerQueuedFileUpToFive) {
     const auto receiving = [&] {
       int count = 0;
       std::error_code error;
-      for (const auto& entry : std::filesystem::directory_iterator(PersistentFolder() / folder, error)) {
-        if (entry.path().extension() == ".part") ++count;
+      for (const auto& entry : std::filesystem::directory_iterator(StagingFolder() / folder, error)) {
+        if (entry.is_regular_file()) ++count;
       }
       return count;
     };
@@ -295,7 +311,7 @@ TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedAndOnlyLogged) {
   ShipInside(0, {kShipped});
   Publish(3, {kShipped, kConfig});
   // A folder where the temporary file must go.
-  std::filesystem::create_directories(PersistentFolder() / (kConfig.name + ".part"));
+  std::filesystem::create_directories(StagingFolder() / kConfig.name);
   LogCapture log;
   StartCheck();
   ConfirmDownload();
@@ -303,7 +319,7 @@ TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedAndOnlyLogged) {
   EXPECT_FALSE(DialogShown()) << "write failures show no dialog";
   EXPECT_FALSE(checkEnded);
   EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("文件保存失败！！！！" + kConfig.name + "\n")));
-  std::filesystem::remove(PersistentFolder() / (kConfig.name + ".part"));
+  std::filesystem::remove(StagingFolder() / kConfig.name);
   ASSERT_TRUE(WaitForCheck());
   EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
 }

@@ -25,13 +25,14 @@ using Tasks::RoutineBase;
 // transfer and is kept here to tell it from a network error.
 struct Receiver {
   std::filesystem::path target;
+  std::filesystem::path staging;
   std::optional<StreamedFile> file;
   std::string saveError;
 
   bool Open() {
     if (file) return true;
     try {
-      file.emplace(target);
+      file.emplace(target, staging);
       return true;
     } catch (const std::exception& error) {
       saveError = error.what();
@@ -71,6 +72,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   const std::string url = rootURL + ABFile.File;
   auto receiver = std::make_shared<Receiver>();
   receiver->target = BundlePath(AppSetting::PersistentDataPath(), ABFile.File);
+  receiver->staging = StagingPath(AppSetting::PersistentDataPath(), ABFile.File);
   Engine::WebRequestOptions options;
   options.onData = [receiver](std::span<const uint8_t> piece) { return receiver->Receive(piece); };
   request = Engine::WebRequest::Get(url, std::move(options));

@@ -13,19 +13,18 @@ namespace {
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
-}  // namespace
-
-std::filesystem::path StreamedFile::TemporaryPath(const std::filesystem::path& target) {
-  std::filesystem::path temporary = target;
-  temporary += ".part";
-  return temporary;
+void MakeFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + error.message());
 }
 
-StreamedFile::StreamedFile(std::filesystem::path target)
-    : m_target(std::move(target)), m_temporary(TemporaryPath(m_target)) {
-  std::error_code error;
-  std::filesystem::create_directories(m_target.parent_path(), error);
-  if (error) throw std::runtime_error("cannot make the folder " + m_target.parent_path().string() + ": " + error.message());
+}  // namespace
+
+StreamedFile::StreamedFile(std::filesystem::path target, std::filesystem::path temporary)
+    : m_target(std::move(target)), m_temporary(std::move(temporary)) {
+  MakeFolder(m_target.parent_path());
+  MakeFolder(m_temporary.parent_path());
   m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (m_fd < 0) throw std::runtime_error("cannot create " + m_temporary.string() + ": " + SystemReason(errno));
 }

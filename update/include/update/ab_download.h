@@ -3,8 +3,8 @@
 // checks its MD5 digest and puts the file into persistent storage, retrying every 2 seconds until
 // it succeeds.
 //
-// The body never sits in memory: it is hashed as it arrives and streamed into a temporary file
-// beside the target ("<target>.part"), which replaces the target only once the digest matches and
+// The body never sits in memory: it is hashed as it arrives and streamed into a staging file
+// (StagingPath, update/bundle_name.h), which replaces the target only once the digest matches and
 // the bytes are on disk. A run killed at any moment leaves the old file or the new one.
 #include <cstdint>
 #include <functional>
