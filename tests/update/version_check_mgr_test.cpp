@@ -324,6 +324,39 @@ TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedAndOnlyLogged) {
   EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
 }
 
+// A server sending more than an entry's signed size never fills the device: the attempt ends
+// as a network error once the bytes pass the size, or at once when the announced length differs.
+TEST_F(VersionCheckFlowTest, ADownloadIsCutOffWhenItOutgrowsItsEntrysSize) {
+  struct Case {
+    const char* fault;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"bloat:/Android/heroes/hero01.bundle:0", "more than the entry's 70000 bytes arrived"},
+      {"bloat:/Android/heroes/hero01.bundle:700000", "the server announces 700000 bytes for an entry of 70000"},
+  };
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kHero});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::filesystem::remove_all(PersistentFolder());
+    AssetBundles::AssetBundleManager::assetBundleURL.clear();  // the previous case's check registered them
+    server->AddFault(ResServer::ParseFault(c.fault));
+    checkEnded = false;
+    Mgr::VersionCheck->Dispose();
+    Mgr::VersionCheck = Engine::SceneObject::Find("__Manager__")->AddComponent<VersionCheckMgr>();
+    LogCapture log;
+    const int before = Requests("/Android/" + kHero.name);
+    StartCheck();
+    ConfirmDownload();
+    ASSERT_TRUE(StepUntil([&] { return Requests("/Android/" + kHero.name) >= before + 2; }, "a second attempt"));
+    EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("DownLoad Error:" + ServerURL() + "Android/" + kHero.name + "  " + c.reason)));
+    server->ClearFaults();
+    ASSERT_TRUE(WaitForCheck());
+    EXPECT_EQ(ReadFile(PersistentFolder() / kHero.name), kHero.bytes);
+  }
+}
+
 TEST_F(VersionCheckFlowTest, AnInterimSaveLeavesOutEveryStoredFileNotYetArrived) {
   const BundleFile oldHero{kHero.name, "old hero"};
   ShipInside(0, {kShipped});

@@ -22,12 +22,29 @@ using Tasks::RoutineBase;
 
 // Where one attempt's bytes go. The file is made when the first bytes arrive, so that a request
 // exists (and the worker counts as busy) whatever happens; a failure to make or write it ends the
-// transfer and is kept here to tell it from a network error.
+// transfer and is kept here to tell it from a network error. A body that is not the entry's size
+// ends the transfer too, before it can fill the device, and counts as a network error.
 struct Receiver {
   std::filesystem::path target;
   std::filesystem::path staging;
+  uint64_t size = 0;
+  std::weak_ptr<Engine::WebRequest> request;
+  uint64_t received = 0;
   std::optional<StreamedFile> file;
   std::string saveError;
+  std::string sizeError;
+
+  bool WithinSize(size_t piece) {
+    const std::shared_ptr<Engine::WebRequest> transfer = request.lock();
+    const int64_t announced = transfer ? transfer->ExpectedBytes() : -1;
+    if (announced >= 0 && static_cast<uint64_t>(announced) != size) {
+      sizeError = "the server announces " + std::to_string(announced) + " bytes for an entry of " + std::to_string(size);
+      return false;
+    }
+    received += piece;
+    if (received > size) sizeError = "more than the entry's " + std::to_string(size) + " bytes arrived";
+    return received <= size;
+  }
 
   bool Open() {
     if (file) return true;
@@ -40,7 +57,7 @@ struct Receiver {
     }
   }
   bool Receive(std::span<const uint8_t> piece) {
-    if (!Open()) return false;
+    if (!WithinSize(piece.size()) || !Open()) return false;
     try {
       file->Append(piece);
       return true;
@@ -73,15 +90,17 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   auto receiver = std::make_shared<Receiver>();
   receiver->target = BundlePath(AppSetting::PersistentDataPath(), ABFile.File);
   receiver->staging = StagingPath(AppSetting::PersistentDataPath(), ABFile.File);
+  receiver->size = ABFile.Size;
   Engine::WebRequestOptions options;
   options.onData = [receiver](std::span<const uint8_t> piece) { return receiver->Receive(piece); };
   request = Engine::WebRequest::Get(url, std::move(options));
+  receiver->request = request;  // the transfer starts in a later frame, so no byte is missed
   CTask<> transfer = RoutineBase::WaitForAsyncOperation(request);
   co_await transfer;
 
   if (receiver->saveError.empty() && request->HasError()) {
     receiver->file.reset();  // the next attempt starts its temporary file afresh
-    CLog::Error("DownLoad Error:" + url + "  " + request->Error());
+    CLog::Error("DownLoad Error:" + url + "  " + (receiver->sizeError.empty() ? request->Error() : receiver->sizeError));
     ++downErrorNum;
     CTask<> retry = RetryLater();
     co_await retry;
