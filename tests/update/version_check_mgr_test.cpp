@@ -222,6 +222,37 @@ TEST_F(OlderApplicationTest, AnEqualRequiredVersionOrAnUpdateNotForcedLetsTheChe
     EXPECT_FALSE(DialogShown());
   }
 }
+// Whole answers are held in memory, so each has a cap; a larger one fails like an unreachable
+// server, whether it announces its length or never ends.
+TEST_F(VersionCheckFlowTest, AnAnswerPastItsCapIsOfferedForRetryLikeANetworkError) {
+  const std::string manifestURL = "Android/ABFiles.txt";
+  struct Case {
+    std::string fault;
+    std::string url;
+  };
+  const Case cases[] = {
+      {"bloat:/Version:0", "Version?v=1.0.0&pf=Android"},
+      {"bloat:/Version:200000000", "Version?v=1.0.0&pf=Android"},
+      {"bloat:/Android/ABFiles.txt:0", manifestURL},
+      {"bloat:/Android/ABFiles.txt.sig:1000000", manifestURL},
+  };
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kConfig});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    server->AddFault(ResServer::ParseFault(c.fault));
+    checkEnded = false;
+    Mgr::VersionCheck->Dispose();
+    Mgr::VersionCheck = Engine::SceneObject::Find("__Manager__")->AddComponent<VersionCheckMgr>();
+    LogCapture log;
+    StartCheck();
+    ASSERT_TRUE(WaitForDialog());
+    EXPECT_EQ(DialogText(), VerCheckLang::Request_Version_Error());
+    EXPECT_THAT(log.Errors(), testing::Contains(testing::AllOf(HasSubstr("URL Error[" + ServerURL() + c.url + "]:"),
+                                                               HasSubstr("bytes, more than such an answer may have"))));
+    server->ClearFaults();
+  }
+}
 
 TEST_F(VersionCheckFlowTest, AnInvalidManifestSignatureCountsAsNotFetched) {
   ShipInside(0, {kShipped});

@@ -39,13 +39,47 @@ using Engine::Result;
 using Tasks::CTask;
 using Tasks::RoutineBase;
 
-// The text of one GET, or the reason it failed (a network error or an HTTP error status).
-CTask<Result<std::string>> Fetch(std::string url) {
-  const std::shared_ptr<Engine::WebRequest> request = Engine::WebRequest::Get(std::move(url));
+// The most bytes each kind of whole answer may have: it is held in memory, and a server sending
+// without end must not take the device's memory with it.
+constexpr size_t MaxVersionAnswerBytes = 1 << 20;
+constexpr size_t MaxManifestBytes = 32 << 20;
+constexpr size_t MaxSignatureBytes = 64 << 10;
+
+// One answer's body as it arrives, refused once it passes its cap (announced or received).
+struct CappedBody {
+  size_t maxBytes = 0;
+  std::weak_ptr<Engine::WebRequest> request;
+  std::string text;
+  std::string tooLarge;
+
+  bool Receive(std::span<const uint8_t> piece) {
+    const std::shared_ptr<Engine::WebRequest> transfer = request.lock();
+    const int64_t announced = transfer ? transfer->ExpectedBytes() : -1;
+    const uint64_t size = announced >= 0 ? static_cast<uint64_t>(announced) : text.size() + piece.size();
+    if (size > maxBytes) {
+      tooLarge = "the answer has " + std::string(announced >= 0 ? "" : "over ") + std::to_string(size) +
+                 " bytes, more than such an answer may have (" + std::to_string(maxBytes) + ")";
+      return false;
+    }
+    text.append(reinterpret_cast<const char*>(piece.data()), piece.size());
+    return true;
+  }
+};
+
+// The text of one GET of at most `maxBytes`, or the reason it failed (a network error, an HTTP
+// error status, or an answer too large).
+CTask<Result<std::string>> Fetch(std::string url, size_t maxBytes) {
+  auto body = std::make_shared<CappedBody>();
+  body->maxBytes = maxBytes;
+  Engine::WebRequestOptions options;
+  options.onData = [body](std::span<const uint8_t> piece) { return body->Receive(piece); };
+  const std::shared_ptr<Engine::WebRequest> request = Engine::WebRequest::Get(std::move(url), std::move(options));
+  body->request = request;  // the transfer starts in a later frame, so no byte is missed
   CTask<> transfer = RoutineBase::WaitForAsyncOperation(request);
   co_await transfer;
+  if (!body->tooLarge.empty()) co_return Failure(body->tooLarge);
   if (request->HasError()) co_return Failure(request->Error());
-  co_return std::string(request->Text());
+  co_return std::move(body->text);
 }
 
 bool IsWebUrl(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
@@ -105,7 +139,7 @@ CTask<> VersionCheckMgr::ValidationVersion() {
     const std::string url = VersionRequestURL(AppSetting::HTTPServerURL(), Engine::Application::Version(),
                                               AppSetting::PlatformName(), AppSetting::IsCDN, std::time(nullptr));
     CLog::Error("VersionURL:" + url);
-    CTask<Result<std::string>> request = Fetch(url);
+    CTask<Result<std::string>> request = Fetch(url, MaxVersionAnswerBytes);
     const Result<std::string> answer = co_await request;
     if (!answer) {
       ReportUnreachable(url, answer.Error(), [this] { return ValidationVersion(); });
@@ -196,7 +230,7 @@ void VersionCheckMgr::ReportUnreachable(const std::string& url, const std::strin
 CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {
   std::string url = AppSetting::HTTPServerURL() + std::string(AppSetting::VersionFile);
   if (!AppSetting::IsCDN) url += "?t=" + UniversalSortableLocalTime(std::time(nullptr));
-  CTask<Result<std::string>> request = Fetch(url);
+  CTask<Result<std::string>> request = Fetch(url, MaxVersionAnswerBytes);
   const Result<std::string> list = co_await request;
   if (!list) co_return false;
   co_return ForcesNewerResources(list.Value(), AppSetting::PlatformName(), ResVersion);
@@ -205,7 +239,7 @@ CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {
 // [SECTION] Manifests.
 
 CTask<> VersionCheckMgr::loadStreamingABFiles() {
-  CTask<Result<std::string>> request = Fetch(AppSetting::StreamingAssetsURL() + std::string(AppSetting::ABFiles));
+  CTask<Result<std::string>> request = Fetch(AppSetting::StreamingAssetsURL() + std::string(AppSetting::ABFiles), MaxManifestBytes);
   const Result<std::string> builtIn = co_await request;
   if (!builtIn) {
     CLog::Error("Load StreamingAssets Error:" + builtIn.Error());
@@ -222,7 +256,7 @@ CTask<> VersionCheckMgr::loadPersistentABFiles() {
     CLog::Error("Use StreamingABFiles");
     co_return;
   }
-  CTask<Result<std::string>> request = Fetch(AppSetting::PersistentDataURL() + std::string(AppSetting::ABFiles));
+  CTask<Result<std::string>> request = Fetch(AppSetting::PersistentDataURL() + std::string(AppSetting::ABFiles), MaxManifestBytes);
   const Result<std::string> local = co_await request;
   if (local) persistentABRes = ParseLocalManifest(local.Value());
   if (persistentABRes) co_return;
@@ -234,13 +268,13 @@ CTask<> VersionCheckMgr::loadPersistentABFiles() {
 CTask<Result<std::string>> VersionCheckMgr::FetchRemoteManifest(std::string url) {
   // Bundles come from the same place; a local file posing as the server is refused.
   if (!IsWebUrl(url)) co_return Failure("the version answer names no web server in ResURL");
-  CTask<Result<std::string>> request = Fetch(url);
+  CTask<Result<std::string>> request = Fetch(url, MaxManifestBytes);
   Result<std::string> manifest = co_await request;
   if (!manifest) co_return manifest;
 
   const ManifestTrustSettings trust = ManifestTrustSettings::FromPackage();
   if (!IsManifestSignatureRequired(trust, url)) co_return manifest;
-  CTask<Result<std::string>> signatureRequest = Fetch(url + ".sig");
+  CTask<Result<std::string>> signatureRequest = Fetch(url + ".sig", MaxSignatureBytes);
   const Result<std::string> signature = co_await signatureRequest;
   if (!signature) co_return Failure("no signature: " + signature.Error());
   const Result<> check = CheckManifestSignature(manifest.Value(), signature.Value(), trust.publicKeyHex);
