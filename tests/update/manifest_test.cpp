@@ -116,6 +116,11 @@ TEST(BundleNameTest, NamesThatCouldLeaveTheFolderAreRefused) {
   }
 }
 
+TEST(BundleNameTest, URLsEncodeEverySegmentButKeepTheSlashes) {
+  EXPECT_EQ(BundleURL("http://h/Android/", "ui/a b#c?d%e.bundle"), "http://h/Android/ui/a%20b%23c%3Fd%25e.bundle");
+  EXPECT_EQ(BundleURL("http://h/Android/", "Az09-._~/x+y&z=é"), "http://h/Android/Az09-._~/x%2By%26z%3D%C3%A9");
+}
+
 TEST(ABResInfoTest, WritesTheExactFileText) {
   ABResInfo info("9|Android\n");
   info.dicFileInfo.Add({"b.bundle", kMd5, 1536, false, 9});

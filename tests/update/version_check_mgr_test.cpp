@@ -79,6 +79,17 @@ TEST_F(VersionCheckFlowTest, AnEntryNamedLikeAnotherEntrysStagingFileKeepsItsOwn
   EXPECT_EQ(ReadFile(PersistentFolder() / suffixed.name), suffixed.bytes);
 }
 
+TEST_F(VersionCheckFlowTest, BundleNamesWithCharactersAURLReservesAreFetched) {
+  const BundleFile odd{"ui/a b#c?d%e+f.bundle", "odd name"};
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, odd});
+  StartCheck();
+  ConfirmDownload();
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_EQ(ReadFile(PersistentFolder() / odd.name), odd.bytes);
+  EXPECT_EQ(Requests("/Android/" + odd.name), 1);
+}
+
 TEST_F(VersionCheckFlowTest, TheConfirmationOffersOnlyTheBytesStillToFetch) {
   ShipInside(0, {kShipped});
   Publish(3, {kShipped, kConfig, kHero});

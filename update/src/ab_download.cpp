@@ -86,7 +86,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   ABFile = std::move(file);
   if (!isReLoad) downErrorNum = 0;
 
-  const std::string url = rootURL + ABFile.File;
+  const std::string url = BundleURL(rootURL, ABFile.File);
   auto receiver = std::make_shared<Receiver>();
   receiver->target = BundlePath(AppSetting::PersistentDataPath(), ABFile.File);
   receiver->staging = StagingPath(AppSetting::PersistentDataPath(), ABFile.File);

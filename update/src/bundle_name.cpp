@@ -1,5 +1,7 @@
 #include "update/bundle_name.h"
 
+#include <cctype>
+
 #include "engine/core/text.h"
 #include "text_fields.h"
 #include "update/manifest_error.h"
@@ -55,6 +57,23 @@ void CheckBundleName(std::string_view name) {
 std::filesystem::path BundlePath(const std::filesystem::path& folder, std::string_view name) {
   CheckBundleName(name);
   return folder / std::filesystem::path(std::string(name));
+}
+
+std::string BundleURL(std::string_view rootURL, std::string_view name) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url(rootURL);
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = std::isalnum(byte) != 0 && byte < 0x80;
+    if (plain || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      url += c;
+    } else {
+      url += '%';
+      url += kHex[byte >> 4];
+      url += kHex[byte & 0xF];
+    }
+  }
+  return url;
 }
 
 std::filesystem::path StagingPath(const std::filesystem::path& folder, std::string_view name) {

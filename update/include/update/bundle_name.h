@@ -29,6 +29,10 @@ void CheckBundleName(std::string_view name);
 // `folder` / `name` after checking `name`; throws ManifestError when it is not valid. The only way
 // a bundle name becomes a path.
 [[nodiscard]] std::filesystem::path BundlePath(const std::filesystem::path& folder, std::string_view name);
+// The URL of the bundle `name` below `rootURL` (which ends in "/"): every byte of each segment
+// other than letters, digits and "-._~" percent-encoded, so that a name holding " ", "#", "?" or
+// "%" still names its file.
+[[nodiscard]] std::string BundleURL(std::string_view rootURL, std::string_view name);
 // Where the bundle `name` of `folder` is received before it replaces BundlePath(folder, name).
 [[nodiscard]] std::filesystem::path StagingPath(const std::filesystem::path& folder, std::string_view name);
 
