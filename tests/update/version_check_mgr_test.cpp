@@ -90,6 +90,40 @@ TEST_F(VersionCheckFlowTest, BundleNamesWithCharactersAURLReservesAreFetched) {
   EXPECT_EQ(Requests("/Android/" + odd.name), 1);
 }
 
+// Links planted in the data folder never lead a download outside it.
+TEST_F(VersionCheckFlowTest, APlantedLinkAtAStagingFileIsReplacedNotFollowed) {
+  const TempDir outside;
+  WriteFile(outside.Path() / "victim", "keep me");
+  std::filesystem::create_directories((StagingFolder() / kConfig.name).parent_path());
+  std::filesystem::create_symlink(outside.Path() / "victim", StagingFolder() / kConfig.name);
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kConfig});
+  StartCheck();
+  ConfirmDownload();
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_EQ(ReadFile(outside.Path() / "victim"), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(PersistentFolder() / kConfig.name));
+  EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
+}
+
+TEST_F(VersionCheckFlowTest, ALinkedFolderBelowTheDataFolderIsRefusedAndRetried) {
+  const TempDir outside;
+  std::filesystem::create_directories(PersistentFolder());
+  std::filesystem::create_directory_symlink(outside.Path(), PersistentFolder() / "data");
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kConfig});
+  LogCapture log;
+  StartCheck();
+  ConfirmDownload();
+  ASSERT_TRUE(StepUntil([this] { return Requests("/Android/" + kConfig.name) >= 2; }, "a retry"));
+  EXPECT_THAT(log.Errors(), testing::Contains(testing::AllOf(HasSubstr("文件保存失败！！！！" + kConfig.name), HasSubstr("is a link"))));
+  EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
+  std::filesystem::remove(PersistentFolder() / "data");
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
+  EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
+}
+
 TEST_F(VersionCheckFlowTest, TheConfirmationOffersOnlyTheBytesStillToFetch) {
   ShipInside(0, {kShipped});
   Publish(3, {kShipped, kConfig, kHero});

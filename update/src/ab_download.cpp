@@ -25,6 +25,7 @@ using Tasks::RoutineBase;
 // transfer and is kept here to tell it from a network error. A body that is not the entry's size
 // ends the transfer too, before it can fill the device, and counts as a network error.
 struct Receiver {
+  std::filesystem::path folder;
   std::filesystem::path target;
   std::filesystem::path staging;
   uint64_t size = 0;
@@ -49,7 +50,7 @@ struct Receiver {
   bool Open() {
     if (file) return true;
     try {
-      file.emplace(target, staging);
+      file.emplace(folder, target, staging);
       return true;
     } catch (const std::exception& error) {
       saveError = error.what();
@@ -88,8 +89,9 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
 
   const std::string url = BundleURL(rootURL, ABFile.File);
   auto receiver = std::make_shared<Receiver>();
-  receiver->target = BundlePath(AppSetting::PersistentDataPath(), ABFile.File);
-  receiver->staging = StagingPath(AppSetting::PersistentDataPath(), ABFile.File);
+  receiver->folder = AppSetting::PersistentDataPath();
+  receiver->target = BundlePath(receiver->folder, ABFile.File);
+  receiver->staging = StagingPath(receiver->folder, ABFile.File);
   receiver->size = ABFile.Size;
   Engine::WebRequestOptions options;
   options.onData = [receiver](std::span<const uint8_t> piece) { return receiver->Receive(piece); };

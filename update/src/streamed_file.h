@@ -15,9 +15,10 @@ namespace Veltra {
 
 class StreamedFile {
  public:
-  // Creates the folders of the target and of `temporary`, and `temporary` empty. Throws
-  // std::runtime_error with the system's reason when any of them cannot be made.
-  StreamedFile(std::filesystem::path target, std::filesystem::path temporary);
+  // Creates the folders of the target and of `temporary` below `base`, none of them a link, and
+  // `temporary` afresh. Throws std::runtime_error with the system's reason when any of them cannot
+  // be made.
+  StreamedFile(const std::filesystem::path& base, std::filesystem::path target, std::filesystem::path temporary);
   // Removes the temporary file unless Commit moved it over the target.
   ~StreamedFile();
   StreamedFile(const StreamedFile&) = delete;
