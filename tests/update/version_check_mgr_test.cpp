@@ -94,12 +94,14 @@ TEST_F(VersionCheckFlowTest, BundleNamesWithCharactersAURLReservesAreFetched) {
 TEST_F(VersionCheckFlowTest, APlantedLinkAtAStagingFileIsReplacedNotFollowed) {
   const TempDir outside;
   WriteFile(outside.Path() / "victim", "keep me");
-  std::filesystem::create_directories((StagingFolder() / kConfig.name).parent_path());
-  std::filesystem::create_symlink(outside.Path() / "victim", StagingFolder() / kConfig.name);
   ShipInside(0, {kShipped});
   Publish(3, {kShipped, kConfig});
   StartCheck();
-  ConfirmDownload();
+  ASSERT_TRUE(WaitForDialog());
+  // Planted once the check has cleared the staging folder.
+  std::filesystem::create_directories((StagingFolder() / kConfig.name).parent_path());
+  std::filesystem::create_symlink(outside.Path() / "victim", StagingFolder() / kConfig.name);
+  Press();
   ASSERT_TRUE(WaitForCheck());
   EXPECT_EQ(ReadFile(outside.Path() / "victim"), "keep me");
   EXPECT_FALSE(std::filesystem::is_symlink(PersistentFolder() / kConfig.name));
@@ -122,6 +124,16 @@ TEST_F(VersionCheckFlowTest, ALinkedFolderBelowTheDataFolderIsRefusedAndRetried)
   ASSERT_TRUE(WaitForCheck());
   EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
   EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
+}
+
+TEST_F(VersionCheckFlowTest, FilesEarlierDownloadsLeftInTheStagingFolderAreRemoved) {
+  ShipInside(2, {kShipped});
+  Publish(2, {kShipped});
+  WriteFile(StagingFolder() / "heroes/gone.bundle", std::string(5000, 'g'));
+  StartCheck();
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_EQ(checkError, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(StagingFolder()));
 }
 
 TEST_F(VersionCheckFlowTest, TheConfirmationOffersOnlyTheBytesStillToFetch) {
@@ -386,11 +398,12 @@ TEST_F(VersionCheckFlowTest, OneWorkerPerQueuedFileUpToFive) {
 TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedAndOnlyLogged) {
   ShipInside(0, {kShipped});
   Publish(3, {kShipped, kConfig});
-  // A folder where the temporary file must go.
-  std::filesystem::create_directories(StagingFolder() / kConfig.name);
   LogCapture log;
   StartCheck();
-  ConfirmDownload();
+  ASSERT_TRUE(WaitForDialog());
+  // A folder where the staging file must go (made once the check has cleared the staging folder).
+  std::filesystem::create_directories(StagingFolder() / kConfig.name);
+  Press();
   ASSERT_TRUE(StepUntil([this] { return Requests("/Android/" + kConfig.name) >= 6; }));  // five attempts and more
   EXPECT_FALSE(DialogShown()) << "write failures show no dialog";
   EXPECT_FALSE(checkEnded);

@@ -119,6 +119,10 @@ CTask<> VersionCheckMgr::Check() {
 
   CTask<> shown = RoutineBase::WaitForNextFrame();
   co_await shown;
+  std::future<void> clearing = ClearStagingFolder();
+  CTask<> cleared = WaitUntilReady(clearing);
+  co_await cleared;
+  clearing.get();
   SetVersion(0);
   SetTitle(VerCheckLang::CheckResInfo());
   RunStep([this] { return ValidationVersion(); });
@@ -333,6 +337,15 @@ std::future<void> VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
   return std::async(std::launch::async, [text = std::move(text), folder = std::move(folder)] {
     std::filesystem::create_directories(folder);
     Engine::Files::WriteAtomically(folder / AppSetting::ABFiles, text);
+  });
+}
+
+std::future<void> VersionCheckMgr::ClearStagingFolder() {
+  std::filesystem::path staging = std::filesystem::path(AppSetting::PersistentDataPath()) / StagingFolder;
+  return std::async(std::launch::async, [staging = std::move(staging)] {
+    std::error_code error;
+    std::filesystem::remove_all(staging, error);
+    if (error) CLog::Error("Cannot remove the files of earlier downloads in " + staging.string() + ": " + error.message());
   });
 }
 

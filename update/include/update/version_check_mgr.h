@@ -72,6 +72,9 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // Writes the local manifest as it stands now; the writing goes on on a thread of its own.
   std::future<void> saveABFileInfo(bool isAllUpdate);
   void SetComplate(ABResInfo& abRes);
+  // Removes what downloads of earlier runs left in the staging folder; no download runs before
+  // the check's own, and none of those files is ever resumed. On a thread of its own.
+  static std::future<void> ClearStagingFolder();
 
   // Runs a step of the check as a root task. Should it end with an exception (an answer that is
   // no JSON, a manifest that does not parse, a failed save), the exception is logged and the
