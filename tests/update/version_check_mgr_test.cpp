@@ -5,6 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/time.h"
+#include "update/text_format.h"
 #include "update/ver_check_lang.h"
 #include "update_flow_test_support.h"
 
@@ -395,7 +396,7 @@ TEST_F(VersionCheckFlowTest, OneWorkerPerQueuedFileUpToFive) {
   }
 }
 
-TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedAndOnlyLogged) {
+TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedWithTheStorageDialogAtEveryFifthFailure) {
   ShipInside(0, {kShipped});
   Publish(3, {kShipped, kConfig});
   LogCapture log;
@@ -404,8 +405,11 @@ TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedAndOnlyLogged) {
   // A folder where the staging file must go (made once the check has cleared the staging folder).
   std::filesystem::create_directories(StagingFolder() / kConfig.name);
   Press();
-  ASSERT_TRUE(StepUntil([this] { return Requests("/Android/" + kConfig.name) >= 6; }));  // five attempts and more
-  EXPECT_FALSE(DialogShown()) << "write failures show no dialog";
+  // The fifth failed attempt tells the user; the retries go on.
+  ASSERT_TRUE(WaitForDialog());
+  EXPECT_EQ(DialogText(), FormatText(VerCheckLang::Version_Update_SaveError(), {kConfig.name}));
+  EXPECT_EQ(Requests("/Android/" + kConfig.name), 5);
+  ASSERT_TRUE(StepUntil([this] { return Requests("/Android/" + kConfig.name) >= 6; }));
   EXPECT_FALSE(checkEnded);
   EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("文件保存失败！！！！" + kConfig.name + "\n")));
   std::filesystem::remove(StagingFolder() / kConfig.name);
@@ -488,6 +492,22 @@ TEST_F(VersionCheckFlowTest, NoStoredFileIsReplacedWhileTheLocalManifestStillVou
     if (entry.isStreaming) continue;
     EXPECT_EQ(MD5Utils::MD5(ReadFile(PersistentFolder() / entry.File)), entry.MD5) << entry.File;
   }
+}
+
+// A local manifest that cannot be saved says so, and the retry saves it once storage takes it.
+TEST_F(VersionCheckFlowTest, ALocalManifestThatCannotBeSavedShowsTheStorageTextAndIsRetried) {
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kConfig});
+  std::filesystem::create_directories(PersistentFolder() / "ABFiles.txt" / "blocked");
+  StartCheck();
+  ConfirmDownload();
+  ASSERT_TRUE(WaitForDialog());
+  EXPECT_EQ(DialogText(), FormatText(VerCheckLang::Version_Update_SaveError(), {"ABFiles.txt"}));
+  std::filesystem::remove_all(PersistentFolder() / "ABFiles.txt");
+  Press();
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
+  EXPECT_TRUE(LocalManifest().starts_with("3|"));
 }
 
 TEST_F(VersionCheckFlowTest, CancellingTheDownloadQuitsTheApplication) {

@@ -147,6 +147,12 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
 
 CTask<> ABDownLoad::RetryAfterSaveFailure(const std::string& error) {
   CLog::Error("文件保存失败！！！！" + ABFile.File + "\n" + error);
+  // Storage that is full or read-only stays so until the user acts: tell them as often as of a
+  // failing network.
+  if (++downErrorNum >= FailuresPerDialog) {
+    downErrorNum = 0;
+    if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_SaveError(), {ABFile.File}));
+  }
   CTask<> retry = RetryLater();
   co_await retry;
 }

@@ -89,6 +89,24 @@ float Fraction(uint64_t part, uint64_t whole) {
   return whole == 0 ? 1.0f : static_cast<float>(part) / static_cast<float>(whole);
 }
 
+// The local manifest could not be written: storage that is full or read-only, which the user must
+// hear of as such.
+class ManifestSaveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The dialog text of a step that ended with `error`.
+std::string FailedStepText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ManifestSaveError&) {
+    return FormatText(VerCheckLang::Version_Update_SaveError(), {std::string(AppSetting::ABFiles)});
+  } catch (...) {
+    return VerCheckLang::Version_Platform_Error();
+  }
+}
+
 // The local manifest, or null when its text does not parse: the built-in manifest then stands in,
 // so a damaged local copy costs a download instead of locking the user out.
 std::shared_ptr<ABResInfo> ParseLocalManifest(std::string_view text) {
@@ -210,6 +228,7 @@ void VersionCheckMgr::RunStep(std::function<CTask<>()> step) {
     // The dialog starts tasks of its own, which the stopping task cannot own: it opens in the
     // next update.
     self->m_failedStep = step;
+    self->m_failedStepText = FailedStepText(error);
   });
 }
 
@@ -217,7 +236,7 @@ void VersionCheckMgr::OnUpdate() {
   if (!m_failedStep) return;
   std::function<CTask<>()> step = std::move(m_failedStep);
   m_failedStep = nullptr;
-  ShowRetry(VerCheckLang::Version_Platform_Error(), std::move(step));
+  ShowRetry(std::move(m_failedStepText), std::move(step));
 }
 
 void VersionCheckMgr::ShowRetry(std::string content, std::function<CTask<>()> step) {
@@ -335,8 +354,12 @@ std::future<void> VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
   // Syncing to disk may wait for the write-back of a large bundle: never on the main thread.
   std::filesystem::path folder = AppSetting::PersistentDataPath();  // read here, not on the thread
   return std::async(std::launch::async, [text = std::move(text), folder = std::move(folder)] {
-    std::filesystem::create_directories(folder);
-    Engine::Files::WriteAtomically(folder / AppSetting::ABFiles, text);
+    try {
+      std::filesystem::create_directories(folder);
+      Engine::Files::WriteAtomically(folder / AppSetting::ABFiles, text);
+    } catch (const std::exception& error) {
+      throw ManifestSaveError(std::string("cannot save the local manifest: ") + error.what());
+    }
   });
 }
 

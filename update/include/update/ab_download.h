@@ -1,7 +1,8 @@
 #pragma once
 // One download worker of the resource update: fetches one manifest entry from the resource server,
 // checks its MD5 digest and puts the file into persistent storage, retrying every 2 seconds until
-// it succeeds.
+// it succeeds. Every fifth failed attempt of an entry, whether the network, the digest or the
+// storage failed, shows an error dialog saying which.
 //
 // The body never sits in memory: it is hashed as it arrives and streamed into a staging file
 // (StagingPath, update/bundle_name.h), which replaces the target only once the digest matches and
@@ -44,7 +45,8 @@ class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
   Tasks::CTask<> DownloadAsync(ABResFile file, bool isReLoad = false);
 
  private:
-  // Logs a failed write and tries again later; such failures are not counted towards the dialog.
+  // Logs a failed write and tries again later; every fifth failure of the entry (of any kind)
+  // shows the storage dialog.
   Tasks::CTask<> RetryAfterSaveFailure(const std::string& error);
   // Starts the next attempt at the current entry after the retry delay.
   Tasks::CTask<> RetryLater();

@@ -53,6 +53,8 @@ class VerCheckLang {
   static std::string Version_Update_Complate();
   static std::string Version_Update_Error();
   static std::string Version_Update_MD5Error();
+  // A file (`{0}`) that storage did not take: full or read-only.
+  static std::string Version_Update_SaveError();
   static std::string Version_Update_Confirm_Title();
   static std::string Version_Update_Confirm_Content();
 

@@ -78,7 +78,8 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
 
   // Runs a step of the check as a root task. Should it end with an exception (an answer that is
   // no JSON, a manifest that does not parse, a failed save), the exception is logged and the
-  // dialog offers to run the step again.
+  // dialog offers to run the step again: with the storage text after a failed save of the local
+  // manifest, else with the platform-error text.
   void RunStep(std::function<Tasks::CTask<>()> step);
   void OnUpdate() override;
   // The error dialog with one button that runs `step` again.
@@ -103,8 +104,9 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   bool isUpdateCheckComplete = false;
   // The workers of the download; kept here so that a retry after an error goes on with them.
   std::vector<std::shared_ptr<ABDownLoad>> downList;
-  // A step that ended with an exception, to offer again.
+  // A step that ended with an exception, to offer again, and the dialog's text for it.
   std::function<Tasks::CTask<>()> m_failedStep;
+  std::string m_failedStepText;
   // Queued entries whose file has not arrived yet: interim saves write their previous local state.
   std::unordered_set<std::string> m_pendingFiles;
 };
