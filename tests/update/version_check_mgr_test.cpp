@@ -409,6 +409,8 @@ TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedWithTheStorageDial
   ASSERT_TRUE(WaitForDialog());
   EXPECT_EQ(DialogText(), FormatText(VerCheckLang::Version_Update_SaveError(), {kConfig.name}));
   EXPECT_EQ(Requests("/Android/" + kConfig.name), 5);
+  // The bar counts only what storage took.
+  EXPECT_THAT(Mgr::VersionCheck->Screen()->txtInfo->GetText(), testing::StartsWith("正在更新资源 0.00K/2.93K "));
   ASSERT_TRUE(StepUntil([this] { return Requests("/Android/" + kConfig.name) >= 6; }));
   EXPECT_FALSE(checkEnded);
   EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("文件保存失败！！！！" + kConfig.name + "\n")));

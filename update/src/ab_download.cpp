@@ -32,8 +32,16 @@ struct Receiver {
   std::weak_ptr<Engine::WebRequest> request;
   uint64_t received = 0;
   std::optional<StreamedFile> file;
+  // Bytes the staging file holds: what the bar counts for a busy worker.
+  std::shared_ptr<uint64_t> stored;
   std::string saveError;
   std::string sizeError;
+
+  // Discards the attempt's staging file, so that the next attempt starts afresh.
+  void Drop() {
+    file.reset();
+    *stored = 0;
+  }
 
   bool WithinSize(size_t piece) {
     const std::shared_ptr<Engine::WebRequest> transfer = request.lock();
@@ -61,6 +69,7 @@ struct Receiver {
     if (!WithinSize(piece.size()) || !Open()) return false;
     try {
       file->Append(piece);
+      *stored += piece.size();
       return true;
     } catch (const std::exception& error) {
       saveError = error.what();
@@ -78,7 +87,7 @@ ABDownLoad::~ABDownLoad() = default;
 
 uint64_t ABDownLoad::ByteDownloaded() const {
   if (!request || request->Progress() == 0) return 0;
-  return request->DownloadedBytes();
+  return *m_storedBytes;
 }
 
 CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
@@ -93,6 +102,8 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   receiver->target = BundlePath(receiver->folder, ABFile.File);
   receiver->staging = StagingPath(receiver->folder, ABFile.File);
   receiver->size = ABFile.Size;
+  m_storedBytes = std::make_shared<uint64_t>(0);
+  receiver->stored = m_storedBytes;
   Engine::WebRequestOptions options;
   options.onData = [receiver](std::span<const uint8_t> piece) { return receiver->Receive(piece); };
   request = Engine::WebRequest::Get(url, std::move(options));
@@ -101,7 +112,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   co_await transfer;
 
   if (receiver->saveError.empty() && request->HasError()) {
-    receiver->file.reset();  // the next attempt starts its temporary file afresh
+    receiver->Drop();
     CLog::Error("DownLoad Error:" + url + "  " + (receiver->sizeError.empty() ? request->Error() : receiver->sizeError));
     ++downErrorNum;
     CTask<> retry = RetryLater();
@@ -114,7 +125,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   }
   // A write that failed ended the transfer; an empty file sends no bytes, so it is made here.
   if (!receiver->saveError.empty() || !receiver->Open()) {
-    receiver->file.reset();
+    receiver->Drop();
     CTask<> retry = RetryAfterSaveFailure(receiver->saveError);
     co_await retry;
     co_return;
@@ -122,7 +133,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
 
   const std::string digest = receiver->file->FinishDigest();
   if (digest != ABFile.MD5) {
-    receiver->file.reset();
+    receiver->Drop();
     if (++downErrorNum >= FailuresPerDialog) {
       downErrorNum = 0;
       if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_MD5Error(), {ABFile.File}));
@@ -138,6 +149,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   co_await committed;
   const std::string commitError = committing.get();
   if (!commitError.empty()) {
+    receiver->Drop();
     CTask<> retry = RetryAfterSaveFailure(commitError);
     co_await retry;
     co_return;

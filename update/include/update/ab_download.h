@@ -32,7 +32,8 @@ class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
   ABDownLoad(std::string rooturl, ErrorDialog showError);
   ~ABDownLoad();
 
-  // Bytes the current attempt has received; 0 before it has any.
+  // Bytes the current attempt has received and stored; 0 before it has any, and once its staging
+  // file is discarded (a failed write, a network error, a wrong digest).
   [[nodiscard]] uint64_t ByteDownloaded() const;
   // Idle or finished: the worker may take a new entry.
   [[nodiscard]] bool IsCanDownload() const { return isDownload || !request; }
@@ -57,6 +58,8 @@ class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
   std::string rootURL;
   int32_t downErrorNum = 0;
   ErrorDialog m_showError;
+  // Bytes the current attempt's staging file holds.
+  std::shared_ptr<uint64_t> m_storedBytes = std::make_shared<uint64_t>(0);
 };
 
 }  // namespace Veltra
