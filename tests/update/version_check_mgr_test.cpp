@@ -512,6 +512,29 @@ TEST_F(VersionCheckFlowTest, ALocalManifestThatCannotBeSavedShowsTheStorageTextA
   EXPECT_TRUE(LocalManifest().starts_with("3|"));
 }
 
+// An update larger than the free space says so before anything is fetched, and again at each
+// press while there is not room enough.
+TEST_F(VersionCheckFlowTest, AnUpdateLargerThanTheFreeSpaceSaysSoBeforeTheDownload) {
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kConfig});
+  // An entry of 2^50 bytes fits on no test machine.
+  PublishManifest(ReadFile(ServerRoot() / "Android/ABFiles.txt") + "heroes/huge.bundle|" + MD5Utils::MD5("") +
+                  "|1125899906842624|False|3\n");
+  const std::string withFree = FormatText(VerCheckLang::Version_Update_SpaceError(), {"1073741824.00M", "@"});
+  const std::string expected = withFree.substr(0, withFree.find('@'));
+  LogCapture log;
+  StartCheck();
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    ASSERT_TRUE(WaitForDialog());
+    EXPECT_THAT(DialogText(), testing::StartsWith(expected));
+    EXPECT_EQ(DialogTitle(), VerCheckLang::ErrorTitle());
+    Press();
+  }
+  EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("Not enough free space for the update: 1125899906845624 bytes needed, ")));
+  EXPECT_EQ(Requests("/Android/" + kConfig.name), 0);
+}
+
 TEST_F(VersionCheckFlowTest, CancellingTheDownloadQuitsTheApplication) {
   ShipInside(0, {kShipped});
   Publish(3, {kShipped, kConfig});

@@ -327,9 +327,32 @@ CTask<> VersionCheckMgr::loadRemoteABFiles() {
     co_return;
   }
   CLog::Error("需要更新资源数：" + std::to_string(needUpdateList.size()));
+  OfferDownload();
+}
+
+void VersionCheckMgr::OfferDownload() {
+  const uint64_t needed = totalSizeVer - downSizeVer;
+  // A download that cannot fit would only fail file by file: the user hears of it first.
+  if (const std::optional<uint64_t> free = FreeSpace(AppSetting::PersistentDataPath()); free && *free < needed) {
+    CLog::Error("Not enough free space for the update: " + std::to_string(needed) + " bytes needed, " +
+                std::to_string(*free) + " free");
+    checkUI->Confirm([this] { OfferDownload(); }, nullptr,
+                     FormatText(VerCheckLang::Version_Update_SpaceError(), {getSizeString(needed), getSizeString(*free)}),
+                     VerCheckLang::ErrorTitle(), true);
+    return;
+  }
   checkUI->Confirm([this] { RunStep([this] { return updateABFile(); }); }, [] { Utils::ApplicationQuit(); },
-                   FormatText(VerCheckLang::Version_Update_Confirm_Content(), {getSizeString(totalSizeVer - downSizeVer)}),
+                   FormatText(VerCheckLang::Version_Update_Confirm_Content(), {getSizeString(needed)}),
                    VerCheckLang::Version_Update_Confirm_Title(), false);
+}
+
+std::optional<uint64_t> VersionCheckMgr::FreeSpace(std::filesystem::path folder) {
+  // The data folder may not exist yet: its nearest existing parent is on the same storage.
+  std::error_code error;
+  while (!std::filesystem::exists(folder, error) && folder.has_relative_path()) folder = folder.parent_path();
+  const std::filesystem::space_info space = std::filesystem::space(folder, error);
+  if (error) return std::nullopt;
+  return space.available;
 }
 
 bool VersionCheckMgr::PersistentFileExists(std::string_view file) {

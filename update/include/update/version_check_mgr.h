@@ -10,6 +10,8 @@
 // every file it names is checked before it becomes a path.
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <functional>
 #include <future>
 #include <memory>
@@ -72,6 +74,11 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // Writes the local manifest as it stands now; the writing goes on on a thread of its own.
   std::future<void> saveABFileInfo(bool isAllUpdate);
   void SetComplate(ABResInfo& abRes);
+  // The download's confirmation, or first the dialog saying that storage has too little room for
+  // it, whose button looks again.
+  void OfferDownload();
+  // Bytes free for this process on the storage of `folder`; nothing when the system cannot say.
+  static std::optional<uint64_t> FreeSpace(std::filesystem::path folder);
   // Removes what downloads of earlier runs left in the staging folder; no download runs before
   // the check's own, and none of those files is ever resumed. On a thread of its own.
   static std::future<void> ClearStagingFolder();
