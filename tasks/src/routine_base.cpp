@@ -85,13 +85,22 @@ void RoutineBase::StopLiveChildren() {
 }
 
 void RoutineBase::SweepChildren() {
-  // Dead children go back to their pools; live ones keep their order.
+  // Dead children go back to their pools; live ones keep their order. The walk knows each
+  // child's live predecessor, so taking a dead one out is two stores, not a general unlink.
+  RoutineBase* live = nullptr;  // the last child kept so far
   for (RoutineBase* child = m_firstChild; child != nullptr;) {
     RoutineBase* const next = child->m_nextSibling;
-    if (child->m_id == 0) {
-      child->Unlink();
-      ReleaseDetached(child);
+    if (child->m_id != 0) {
+      live = child;
+      child = next;
+      continue;
     }
+    (live != nullptr ? live->m_nextSibling : m_firstChild) = next;
+    (next != nullptr ? next->m_prevSibling : m_lastChild) = live;
+    child->m_parent = nullptr;
+    child->m_prevSibling = nullptr;
+    child->m_nextSibling = nullptr;
+    ReleaseDetached(child);
     child = next;
   }
 }
@@ -114,8 +123,8 @@ void RoutineBase::AfterBody(Continuation* tail) {
   if (m_id == 0) return;
   if (m_firstChild != nullptr) SweepChildren();
   if (m_state != State::Finished) return;
-  if ((m_waiter == nullptr) & (m_rootSlot < 0) & (m_firstChild == nullptr)) {
-    m_id = 0;  // finished with nobody to tell: stopping it is only this
+  if (FinishedAlone()) {
+    m_id = 0;
     return;
   }
   Finish(tail);

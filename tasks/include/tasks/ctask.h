@@ -37,13 +37,12 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 
 // The node internals that the node kinds below need.
 struct NodeAccess {
-  // A block of at least `size` bytes for a new node; counts the node as live.
-  [[nodiscard]] static void* TakeBlock(std::size_t size, uint32_t& sizeClass) {
-    sizeClass = NodeBlocks::ClassOf(size);
+  // A pooled block for a node of at least `size` bytes, or null; counts the node as live.
+  [[nodiscard]] static RoutineBase* TakePooled(uint32_t sizeClass) noexcept {
     ++RoutineBase::s_nodes.live;
     RoutineBase* pooled = s_freeBlocks[sizeClass];
     if (pooled == nullptr) [[unlikely]]
-      return NodeBlocks::Fresh(sizeClass);
+      return nullptr;
     s_freeBlocks[sizeClass] = pooled->m_outer;
     NodeBlocks::UnpoisonBlock(pooled, sizeClass);
     return pooled;
@@ -83,15 +82,32 @@ struct NodeAccess {
   static void DestroyResult(Node& node) noexcept {
     node.DestroyResult();
   }
+  template <class Node>
+  static void ConstructBehindHeader(Node& node) noexcept {
+    node.ConstructBehindHeader();
+  }
 };
 
-// Constructs a node of type `Node` at the start of a block of `blockSize` bytes.
+template <class Node>
+[[gnu::noinline]] Node* FreshNode(const NodeOps* ops, uint32_t sizeClass) {
+  Node* node = ::new (NodeBlocks::Fresh(sizeClass)) Node(ops);
+  NodeAccess::SetBlockClass(*node, sizeClass);
+  return node;
+}
+
+// A node of type `Node` at the start of a block of `blockSize` bytes. The header is constructed
+// once, in a fresh block, and lives as long as the block: releasing a node leaves it in its
+// constructed state (no id, parent, children, waiter, manager or root slot), so a reused block
+// only takes the new kind's ops and constructs what lies behind the header.
 template <class Node>
 Node* NewNode(const NodeOps* ops, std::size_t blockSize = sizeof(Node)) {
-  uint32_t sizeClass = 0;
-  void* block = NodeAccess::TakeBlock(blockSize, sizeClass);
-  Node* node = ::new (block) Node(ops);
-  NodeAccess::SetBlockClass(*node, sizeClass);
+  const uint32_t sizeClass = NodeBlocks::ClassOf(blockSize);
+  RoutineBase* pooled = NodeAccess::TakePooled(sizeClass);
+  if (pooled == nullptr) [[unlikely]]
+    return FreshNode<Node>(ops, sizeClass);
+  auto* node = static_cast<Node*>(pooled);
+  NodeAccess::SetOps(*node, ops);
+  NodeAccess::ConstructBehindHeader(*node);
   return node;
 }
 
@@ -162,6 +178,8 @@ class TaskRoutine : public RoutineBase {
  protected:
   // The result lives from the node's construction to its release; the header outlives both.
   ~TaskRoutine() {}  // NOLINT: the result is destroyed by DestroyResult, the header never
+  // What a reused block constructs (NewNode): the result; the header is already there.
+  void ConstructBehindHeader() noexcept { std::construct_at(&m_result); }
 
  private:
   friend struct Internal::NodeAccess;
@@ -194,6 +212,7 @@ class TaskRoutine<void> : public RoutineBase {
 
  protected:
   ~TaskRoutine() = default;
+  void ConstructBehindHeader() noexcept {}
 
  private:
   friend struct Internal::NodeAccess;
@@ -289,6 +308,10 @@ template <class T>
 class ForeignNode final : public TaskRoutine<T> {
  public:
   using TaskRoutine<T>::TaskRoutine;
+  void ConstructBehindHeader() noexcept {
+    TaskRoutine<T>::ConstructBehindHeader();
+    body = ForeignBody{};
+  }
   ForeignBody body;
 };
 
@@ -348,31 +371,31 @@ void DestroyCoroutine(RoutineBase& node) noexcept {
 template <class T>
 inline constexpr NodeOps kCoroutineOps{&StepCoroutine<T>, &DestroyCoroutine<T>, nullptr, false};
 
+template <class T>
+class TaskPromise;
+
+// The promise holds nothing: its node sits at a fixed distance in front of the frame that holds
+// the promise, so the node is found by address arithmetic, and the frame is a pointer smaller.
+template <class T>
 class PromiseBase {
  public:
   std::suspend_always initial_suspend() const noexcept { return {}; }
   std::suspend_always final_suspend() const noexcept { return {}; }
-  void unhandled_exception() const {
-    if (!m_node->IsDead()) m_node->SetException(std::current_exception());
+  void unhandled_exception() {
+    TaskRoutine<T>& node = Node();
+    if (!node.IsDead()) node.SetException(std::current_exception());
   }
 
   // Only tasks can be awaited inside a task body: a foreign awaiter would resume the body behind
   // the task system's back.
-  template <class T>
-  CTask<T> await_transform(CTask<T> task) const noexcept {
+  template <class U>
+  CTask<U> await_transform(CTask<U> task) const noexcept {
     return task;
   }
 
-  void AwaitOnCompleted(RoutineBase& awaited) const { m_node->AwaitOnCompleted(awaited); }
-  void AwaitNextFrame() const { m_node->AwaitNextFrame(); }
+  void AwaitOnCompleted(RoutineBase& awaited) { Node().AwaitOnCompleted(awaited); }
+  void AwaitNextFrame() { Node().AwaitNextFrame(); }
 
- protected:
-  RoutineBase* m_node = nullptr;
-};
-
-template <class T>
-class TaskPromise final : public PromiseBase {
- public:
   static void* operator new(std::size_t frameSize) {
     auto* node = NewNode<TaskRoutine<T>>(&kCoroutineOps<T>, kFrameOffset<T> + frameSize);
     NodeAccess::CountBody(1);
@@ -386,40 +409,33 @@ class TaskPromise final : public PromiseBase {
   }
 
   CTask<T> get_return_object() {
-    // The frame starts where operator new put it, right behind the node.
-    TaskRoutine<T>* node = NodeOfFrame<T>(std::coroutine_handle<TaskPromise>::from_promise(*this).address());
-    assert(NodeAccess::OpsOf(*node) == &kCoroutineOps<T>);
-    NodeAccess::Setup(*node, false, NodeAccess::Creator());
-    m_node = node;
-    return CTask<T>(node);
+    TaskRoutine<T>& node = Node();
+    assert(NodeAccess::OpsOf(node) == &kCoroutineOps<T>);
+    NodeAccess::Setup(node, false, NodeAccess::Creator());
+    return CTask<T>(&node);
   }
+
+ protected:
+  // The frame starts where operator new put it, right behind the node.
+  TaskRoutine<T>& Node() noexcept {
+    return *NodeOfFrame<T>(
+        std::coroutine_handle<TaskPromise<T>>::from_promise(static_cast<TaskPromise<T>&>(*this)).address());
+  }
+};
+
+template <class T>
+class TaskPromise final : public PromiseBase<T> {
+ public:
   template <class U>
   void return_value(U&& value) {
-    static_cast<TaskRoutine<T>*>(m_node)->SetResult(T(std::forward<U>(value)));
+    this->Node().SetResult(T(std::forward<U>(value)));
   }
 };
 
 template <>
-class TaskPromise<void> final : public PromiseBase {
+class TaskPromise<void> final : public PromiseBase<void> {
  public:
-  static void* operator new(std::size_t frameSize) {
-    auto* node = NewNode<TaskRoutine<void>>(&kCoroutineOps<void>, kFrameOffset<void> + frameSize);
-    NodeAccess::CountBody(1);
-    return FrameOf<void>(*node);
-  }
-  static void operator delete(void* frame, std::size_t /*frameSize*/) noexcept {
-    NodeAccess::CountBody(-1);
-    NodeAccess::GiveBack(*NodeOfFrame<void>(frame));
-  }
-
-  CTask<> get_return_object() {
-    TaskRoutine<void>* node = NodeOfFrame<void>(std::coroutine_handle<TaskPromise>::from_promise(*this).address());
-    assert(NodeAccess::OpsOf(*node) == &kCoroutineOps<void>);
-    NodeAccess::Setup(*node, false, NodeAccess::Creator());
-    m_node = node;
-    return CTask<>(node);
-  }
-  void return_void() const noexcept { static_cast<TaskRoutine<void>*>(m_node)->SetResult(); }
+  void return_void() noexcept { Node().SetResult(); }
 };
 
 }  // namespace Internal

@@ -369,8 +369,18 @@ class RoutineBase {
     m_ops->stepBody(*this);  // bodies catch their own exceptions
     m_flags &= ~kBodyRunning;
     s_current = m_outer;
-    if (m_attention != 0) [[unlikely]]
-      AfterBody(tail);
+    if (m_attention != 0) [[unlikely]] {
+      // The usual end of a task that finished at once (an awaited child, a WaitForAll member):
+      // nobody to tell and nothing to sweep, so stopping it is only clearing its id.
+      if (FinishedAlone())
+        m_id = 0;
+      else
+        AfterBody(tail);
+    }
+  }
+  [[nodiscard]] bool FinishedAlone() const noexcept {
+    return (m_state == State::Finished) & (m_firstChild == nullptr) & (m_waiter == nullptr) & (m_rootSlot < 0) &
+           (m_flags == 0);
   }
 
 
