@@ -9,6 +9,11 @@
 #include "tasks/routine_manager.h"
 
 namespace Veltra::Tasks {
+
+// A small coroutine body's frame (about 96 bytes with g++ 12 at -O3) and this header share a
+// 192-byte block; a larger header would put every such task in a 256-byte block.
+static_assert(sizeof(RoutineBase) == 96, "the task node header grew");
+
 namespace {
 
 uint32_t g_nextPoolSlot = 1;

@@ -43,14 +43,15 @@ struct NodeAccess {
     RoutineBase* pooled = s_freeBlocks[sizeClass];
     if (pooled == nullptr) [[unlikely]]
       return nullptr;
-    s_freeBlocks[sizeClass] = pooled->m_outer;
+    s_freeBlocks[sizeClass] = pooled->m_nextSibling;
+    pooled->m_nextSibling = nullptr;
     NodeBlocks::UnpoisonBlock(pooled, sizeClass);
     return pooled;
   }
-  // Gives a released node's block back to its free list (linked through m_outer).
+  // Gives a released node's block back to its free list (linked through m_nextSibling).
   static void GiveBack(RoutineBase& node) noexcept {
     const uint32_t sizeClass = node.m_blockClass;
-    node.m_outer = s_freeBlocks[sizeClass];
+    node.m_nextSibling = s_freeBlocks[sizeClass];
     s_freeBlocks[sizeClass] = &node;
     --RoutineBase::s_nodes.live;
     NodeBlocks::PoisonBehindHeader(&node, sizeof(RoutineBase), sizeClass);
@@ -59,7 +60,7 @@ struct NodeAccess {
   [[nodiscard]] static std::size_t PooledBlocks() noexcept {
     std::size_t count = 0;
     for (RoutineBase* block : s_freeBlocks)
-      for (; block != nullptr; block = block->m_outer) ++count;
+      for (; block != nullptr; block = block->m_nextSibling) ++count;
     return count;
   }
   static void CountPooled() noexcept { RoutineBase::s_nodes.pooled = PooledBlocks(); }
@@ -73,7 +74,7 @@ struct NodeAccess {
   }
   static void Setup(RoutineBase& node, bool yield, RoutineBase* creator) noexcept { node.Setup(yield, creator); }
   static void SetBlockClass(RoutineBase& node, uint32_t sizeClass) noexcept {
-    node.m_blockClass = static_cast<uint16_t>(sizeClass);
+    node.m_blockClass = static_cast<uint8_t>(sizeClass);
   }
   static void SetOps(RoutineBase& node, const NodeOps* ops) noexcept { node.m_ops = ops; }
   [[nodiscard]] static const NodeOps* OpsOf(const RoutineBase& node) noexcept { return node.m_ops; }

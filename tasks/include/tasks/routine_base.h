@@ -270,7 +270,7 @@ class RoutineBase {
   // Shared by the combined waits (waits.h). Each returns true when the combined task must be
   // finished at once: every member finished (all) or one did (any) while it was being started.
   template <class Range>
-  static bool AttachAll(RoutineBase* combined, const Range& routines);
+  static bool AttachAll(RoutineBase* combined, const Range& routines, uint32_t& pendingMembers);
   template <class Range>
   static bool AttachAny(RoutineBase* combined, const Range& routines);
   template <class Range>
@@ -281,27 +281,27 @@ class RoutineBase {
   static RoutineBase* MaterializedNextFrame();
 
   // Node internals, for the node kinds (ctask.h, waits.h). Hot fields first: one cache line
-  // serves a next-frame resume.
+  // serves a next-frame resume. The header is kept to 96 bytes because a coroutine frame follows
+  // it in the same block: a small body's node and frame then fit a 192-byte block, and a frame
+  // of a million waiting tasks streams that much less memory.
   uint64_t m_id = 0;
   uint64_t m_useId = 0;
-  State m_state = State::NotStarted;
-  int32_t m_rootSlot = -1;  // index in its manager's roots, or -1
-  const Internal::NodeOps* m_ops;
-  RoutineBase* m_firstChild = nullptr;
-  RoutineBase* m_outer = nullptr;  // while stepping: the task that was running; while pooled: the next free block
-  uint32_t m_pendingMembers = 0;   // combined WaitForAll: members not yet finished, +1 while attaching
-  uint16_t m_blockClass = 0;
+  State m_state : 8 = State::NotStarted;
   uint8_t m_flags = 0;
   // Set by whatever makes the end of a body step more than a return: the task stopped, finished,
   // gained children, or must be released.
   uint8_t m_attention = 0;
+  uint8_t m_blockClass = 0;
+  int32_t m_rootSlot = -1;  // index in its manager's roots, or -1
+  const Internal::NodeOps* m_ops;
+  RoutineBase* m_firstChild = nullptr;
   RoutineBase* m_waiter = nullptr;
   uint64_t m_waiterId = 0;
   RoutineManager* m_manager = nullptr;
   RoutineBase* m_parent = nullptr;
   RoutineBase* m_lastChild = nullptr;
   RoutineBase* m_prevSibling = nullptr;
-  RoutineBase* m_nextSibling = nullptr;
+  RoutineBase* m_nextSibling = nullptr;  // while pooled: the next free block of its size
 
  private:
   // Where a finishing task leaves the waiter to continue when a trampoline runs it (routine_base.cpp).
@@ -363,12 +363,14 @@ class RoutineBase {
       m_attention = 1;  // they are swept after the body
     }
 
-    m_outer = s_current;  // the stepping stack is this link through the running nodes
+    // The stepping stack is a link through the running steps: each remembers the task that was
+    // running when it began.
+    RoutineBase* const outer = s_current;
     s_current = this;
     m_flags = kBodyRunning;
     m_ops->stepBody(*this);  // bodies catch their own exceptions
     m_flags &= ~kBodyRunning;
-    s_current = m_outer;
+    s_current = outer;
     if (m_attention != 0) [[unlikely]] {
       // The usual end of a task that finished at once (an awaited child, a WaitForAll member):
       // nobody to tell and nothing to sweep, so stopping it is only clearing its id.
