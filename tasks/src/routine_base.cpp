@@ -63,15 +63,23 @@ void RoutineBase::ReleaseChildren() {
     child->m_parent = nullptr;
     child->m_prevSibling = nullptr;
     child->m_nextSibling = nullptr;
-    ReleaseDetached(child);
+    ReleaseDeadDetached(child);
     child = next;
   }
 }
 
 void RoutineBase::ReleaseDetached(RoutineBase* child) {
+  if (child->m_id != 0) [[unlikely]] {
+    Release(child);
+    return;
+  }
+  ReleaseDeadDetached(child);
+}
+
+void RoutineBase::ReleaseDeadDetached(RoutineBase* child) {
   // The common case is a task that finished at once or was stopped and holds nothing more.
-  if ((child->m_id != 0) | (child->m_firstChild != nullptr) | (child->m_waiter != nullptr) |
-      (child->m_rootSlot >= 0) | (child->m_flags != 0)) [[unlikely]] {
+  if ((child->m_firstChild != nullptr) | (child->m_waiter != nullptr) | (child->m_rootSlot >= 0) |
+      (child->m_flags != 0)) [[unlikely]] {
     Release(child);
     return;
   }
@@ -105,7 +113,7 @@ void RoutineBase::SweepChildren() {
     child->m_parent = nullptr;
     child->m_prevSibling = nullptr;
     child->m_nextSibling = nullptr;
-    ReleaseDetached(child);
+    ReleaseDeadDetached(child);
     child = next;
   }
 }
@@ -120,8 +128,7 @@ void RoutineBase::SweepChildren() {
 // that call returns, so effects keep the order of direct calls.
 
 void RoutineBase::AfterBody(Continuation* tail) {
-  if ((m_flags & kReleasePending) != 0) {
-    m_flags = 0;
+  if ((m_attention & kReleasePending) != 0) {
     m_ops->release(*this);
     return;
   }
@@ -197,8 +204,7 @@ void RoutineBase::Release(RoutineBase* routine) {
   routine->Reset();
   if ((routine->m_flags & kBodyRunning) != 0) {
     // Its own body stopped the tree: the frame is still on the stack. The step lets it go.
-    routine->m_flags |= kReleasePending;
-    routine->m_attention = 1;
+    routine->m_attention |= kAttention | kReleasePending;
     return;
   }
   routine->m_ops->release(*routine);

@@ -37,9 +37,8 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 
 // The node internals that the node kinds below need.
 struct NodeAccess {
-  // A pooled block for a node of at least `size` bytes, or null; counts the node as live.
+  // A pooled block of the size class, or null.
   [[nodiscard]] static RoutineBase* TakePooled(uint32_t sizeClass) noexcept {
-    ++RoutineBase::s_nodes.live;
     RoutineBase* pooled = s_freeBlocks[sizeClass];
     if (pooled == nullptr) [[unlikely]]
       return nullptr;
@@ -53,7 +52,6 @@ struct NodeAccess {
     const uint32_t sizeClass = node.m_blockClass;
     node.m_nextSibling = s_freeBlocks[sizeClass];
     s_freeBlocks[sizeClass] = &node;
-    --RoutineBase::s_nodes.live;
     NodeBlocks::PoisonBehindHeader(&node, sizeof(RoutineBase), sizeClass);
   }
   // Counted when asked (reports and tests), not on every release.
@@ -63,7 +61,12 @@ struct NodeAccess {
       for (; block != nullptr; block = block->m_nextSibling) ++count;
     return count;
   }
-  static void CountPooled() noexcept { RoutineBase::s_nodes.pooled = PooledBlocks(); }
+  // Live nodes are every block ever carved but the pooled ones: nothing counts on the hot paths.
+  static void CountPooled() noexcept {
+    RoutineBase::s_nodes.pooled = PooledBlocks();
+    RoutineBase::s_nodes.live = static_cast<int32_t>(s_carvedBlocks - RoutineBase::s_nodes.pooled);
+  }
+  static inline std::size_t s_carvedBlocks = 0;
   static inline RoutineBase* s_freeBlocks[NodeBlocks::kClassCount] = {};
   // The running task that a new task becomes a child of; throws "Routine is dead!" if it is dead.
   [[nodiscard]] static RoutineBase* Creator() {
@@ -92,6 +95,7 @@ struct NodeAccess {
 template <class Node>
 [[gnu::noinline]] Node* FreshNode(const NodeOps* ops, uint32_t sizeClass) {
   Node* node = ::new (NodeBlocks::Fresh(sizeClass)) Node(ops);
+  ++NodeAccess::s_carvedBlocks;
   NodeAccess::SetBlockClass(*node, sizeClass);
   return node;
 }

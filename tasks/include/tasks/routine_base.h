@@ -233,7 +233,7 @@ class RoutineBase {
   void Stop(const std::exception_ptr& exception) {
     const bool wasAlive = m_id != 0;
     m_id = 0;
-    m_attention = 1;
+    m_attention |= kAttention;
     if (m_firstChild != nullptr) ReleaseChildren();
     if ((m_waiter != nullptr) | (m_rootSlot >= 0)) [[unlikely]]
       AfterStop(wasAlive, exception);
@@ -251,7 +251,7 @@ class RoutineBase {
     m_prevSibling = newParent->m_lastChild;
     (m_prevSibling != nullptr ? m_prevSibling->m_nextSibling : newParent->m_firstChild) = this;
     newParent->m_lastChild = this;
-    newParent->m_attention = 1;
+    newParent->m_attention |= kAttention;
   }
   void Unlink() noexcept {
     if (m_parent == nullptr) return;
@@ -264,7 +264,7 @@ class RoutineBase {
   void MarkFinished() noexcept {
     if (m_id == 0) return;
     m_state = State::Finished;
-    m_attention = 1;
+    m_attention |= kAttention;
   }
 
   // Shared by the combined waits (waits.h). Each returns true when the combined task must be
@@ -287,9 +287,9 @@ class RoutineBase {
   uint64_t m_id = 0;
   uint64_t m_useId = 0;
   State m_state : 8 = State::NotStarted;
-  uint8_t m_flags = 0;
-  // Set by whatever makes the end of a body step more than a return: the task stopped, finished,
-  // gained children, or must be released.
+  uint8_t m_flags = 0;  // kBodyRunning while its body runs
+  // Bits set by whatever makes the end of a body step more than a return: kAttention (the task
+  // stopped, finished or gained children), kReleasePending (it must be released).
   uint8_t m_attention = 0;
   uint8_t m_blockClass = 0;
   int32_t m_rootSlot = -1;  // index in its manager's roots, or -1
@@ -311,6 +311,7 @@ class RoutineBase {
   };
 
   static constexpr uint8_t kBodyRunning = 1;
+  static constexpr uint8_t kAttention = 1;
   static constexpr uint8_t kReleasePending = 2;
 
   [[noreturn]] static void ThrowDead();
@@ -330,12 +331,13 @@ class RoutineBase {
     m_prevSibling = last;
     (last != nullptr ? last->m_nextSibling : creator->m_firstChild) = this;
     creator->m_lastChild = this;
-    creator->m_attention = 1;
+    creator->m_attention |= kAttention;
   }
   void Reset() noexcept;
   void AfterStop(bool wasAlive, const std::exception_ptr& exception);
   void ReleaseChildren();
   static void ReleaseDetached(RoutineBase* child);
+  static void ReleaseDeadDetached(RoutineBase* child);
   void StopLiveChildren();
   void SweepChildren();
   void AfterBody(Continuation* tail);
@@ -360,7 +362,7 @@ class RoutineBase {
     m_attention = 0;
     if (m_firstChild != nullptr) [[unlikely]] {
       StopLiveChildren();
-      m_attention = 1;  // they are swept after the body
+      m_attention = kAttention;  // they are swept after the body
     }
 
     // The stepping stack is a link through the running steps: each remembers the task that was
@@ -369,7 +371,7 @@ class RoutineBase {
     s_current = this;
     m_flags = kBodyRunning;
     m_ops->stepBody(*this);  // bodies catch their own exceptions
-    m_flags &= ~kBodyRunning;
+    m_flags = 0;
     s_current = outer;
     if (m_attention != 0) [[unlikely]] {
       // The usual end of a task that finished at once (an awaited child, a WaitForAll member):
@@ -381,8 +383,7 @@ class RoutineBase {
     }
   }
   [[nodiscard]] bool FinishedAlone() const noexcept {
-    return (m_state == State::Finished) & (m_firstChild == nullptr) & (m_waiter == nullptr) & (m_rootSlot < 0) &
-           (m_flags == 0);
+    return (m_state == State::Finished) & (m_firstChild == nullptr) & (m_waiter == nullptr) & (m_rootSlot < 0);
   }
 
 
