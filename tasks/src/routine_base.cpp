@@ -63,7 +63,7 @@ void RoutineBase::ReleaseChildren() {
     child->m_parent = nullptr;
     child->m_prevSibling = nullptr;
     child->m_nextSibling = nullptr;
-    ReleaseDeadDetached(child);
+    ReleaseDetached(child);
     child = next;
   }
 }
