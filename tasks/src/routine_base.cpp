@@ -232,6 +232,11 @@ void RoutineBase::FailNoManager() { SetException(NoManagerError()); }
 
 // [SECTION] Pools.
 
+const Internal::UseCounts& RoutineBase::StateMachinePool() noexcept {
+  Internal::NodeAccess::CountBodies();
+  return s_bodies;
+}
+
 const Internal::UseCounts& RoutineBase::Pool() noexcept {
   Internal::NodeAccess::CountPooled();
   return s_nodes;
@@ -240,7 +245,7 @@ const Internal::UseCounts& RoutineBase::Pool() noexcept {
 void RoutineBase::ClearPools() { s_resumerPool.Clear(); }
 
 void RoutineBase::Report() {
-  Engine::Log::Info("stateMachinePool = " + s_bodies.Report());
+  Engine::Log::Info("stateMachinePool = " + StateMachinePool().Report());
   Engine::Log::Info("pool = " + Pool().Report());
   Engine::Log::Info("resumerPool = " + s_resumerPool.Report());
 }

@@ -81,7 +81,14 @@ struct NodeAccess {
   }
   static void SetOps(RoutineBase& node, const NodeOps* ops) noexcept { node.m_ops = ops; }
   [[nodiscard]] static const NodeOps* OpsOf(const RoutineBase& node) noexcept { return node.m_ops; }
-  static void CountBody(int32_t delta) noexcept { RoutineBase::s_bodies.live += delta; }
+  // Nodes without a body (leaves, combined waits, foreign tasks not given their body yet) are
+  // counted; live bodies are the other live nodes, worked out when reported.
+  static void CountBodiless(int32_t delta) noexcept { s_bodilessNodes += delta; }
+  static void CountBodies() noexcept {
+    CountPooled();
+    RoutineBase::s_bodies.live = RoutineBase::s_nodes.live - s_bodilessNodes;
+  }
+  static inline int32_t s_bodilessNodes = 0;
   template <class Node>
   static void DestroyResult(Node& node) noexcept {
     node.DestroyResult();
@@ -107,6 +114,7 @@ template <class Node>
 template <class Node>
 Node* NewNode(const NodeOps* ops, std::size_t blockSize = sizeof(Node)) {
   const uint32_t sizeClass = NodeBlocks::ClassOf(blockSize);
+  if (ops->stepBody == nullptr) NodeAccess::CountBodiless(1);  // ops is a constant where this is inlined
   RoutineBase* pooled = NodeAccess::TakePooled(sizeClass);
   if (pooled == nullptr) [[unlikely]]
     return FreshNode<Node>(ops, sizeClass);
@@ -118,6 +126,7 @@ Node* NewNode(const NodeOps* ops, std::size_t blockSize = sizeof(Node)) {
 
 template <class T>
 void ReleaseLeaf(RoutineBase& node) noexcept {
+  NodeAccess::CountBodiless(-1);
   NodeAccess::DestroyResult(static_cast<TaskRoutine<T>&>(node));
   NodeAccess::GiveBack(node);
 }
@@ -258,8 +267,12 @@ class [[nodiscard]] CTask {
   // Awaiter role, used by co_await: GetAwaiter (which starts the task), IsCompleted,
   // AwaitOnCompleted, GetResult.
   bool await_ready() const {
-    if (IsNextFrameWait()) return false;
-    Internal::ThrowIfStale(m_routine, m_useId);
+    if (m_routine == nullptr) [[unlikely]] {
+      if (IsNextFrameWait()) return false;
+      Internal::ThrowStale(m_routine);
+    }
+    if (m_routine->UseId() != m_useId) [[unlikely]]
+      Internal::ThrowStale(m_routine);
     return m_routine->GetAwaiter()->IsCompleted();
   }
   template <class Promise>
@@ -330,7 +343,7 @@ template <class T>
 void ReleaseForeign(RoutineBase& node) noexcept {
   auto& foreign = static_cast<ForeignNode<T>&>(node);
   const ForeignBody body = std::exchange(foreign.body, ForeignBody{});
-  if (body.step != nullptr) NodeAccess::CountBody(-1);
+  if (body.step == nullptr) NodeAccess::CountBodiless(-1);
   if (body.release != nullptr) body.release(body.context);
   NodeAccess::DestroyResult(static_cast<TaskRoutine<T>&>(foreign));
   NodeAccess::GiveBack(node);
@@ -349,7 +362,7 @@ void StartForeign(TaskRoutine<T>& task, ForeignBody body) {
   if (NodeAccess::OpsOf(task) != &kForeignLeafOps<T> || body.step == nullptr) ThrowNotCreated();
   static_cast<ForeignNode<T>&>(task).body = body;
   NodeAccess::SetOps(task, &kForeignOps<T>);
-  NodeAccess::CountBody(1);
+  NodeAccess::CountBodiless(-1);
 }
 
 // [SECTION] Coroutine bodies: the node sits in front of the coroutine frame, in one block.
@@ -403,12 +416,10 @@ class PromiseBase {
 
   static void* operator new(std::size_t frameSize) {
     auto* node = NewNode<TaskRoutine<T>>(&kCoroutineOps<T>, kFrameOffset<T> + frameSize);
-    NodeAccess::CountBody(1);
     return FrameOf<T>(*node);
   }
   static void operator delete(void* frame, std::size_t /*frameSize*/) noexcept {
     TaskRoutine<T>* node = NodeOfFrame<T>(frame);
-    NodeAccess::CountBody(-1);
     NodeAccess::DestroyResult(*node);
     NodeAccess::GiveBack(*node);
   }

@@ -141,7 +141,8 @@ class RoutineBase {
   void Start() {
     if (m_manager == nullptr) [[unlikely]]
       ThrowNoManager();
-    if (m_state == State::NotStarted) Step();
+    // No trampoline hands a tail to a start: only continuing a waiter does (see Step).
+    if (m_state == State::NotStarted) StepWith(nullptr);
   }
   // Runs one step; also what children and waits call to continue this task. Inline: it is the
   // path of every resume; everything but running the body is out of line.
@@ -181,7 +182,7 @@ class RoutineBase {
   static void ClearPools();
   static void Report();
   // Live bodies (coroutine frames and foreign bodies) / 0: a body lives in its node's block.
-  [[nodiscard]] static const Internal::UseCounts& StateMachinePool() noexcept { return s_bodies; }
+  [[nodiscard]] static const Internal::UseCounts& StateMachinePool() noexcept;
   // Live task nodes / pooled node blocks.
   [[nodiscard]] static const Internal::UseCounts& Pool() noexcept;
   [[nodiscard]] static Internal::TypedPool<IResumerBase>& ResumerPool() noexcept { return s_resumerPool; }
