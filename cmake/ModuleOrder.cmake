@@ -43,4 +43,4 @@ tarvik_module(shell             shell       shell_base engine_serialize assets c
 tarvik_module(tarvik            app         shell engine_present)
 tarvik_module(resserver         tools)
 tarvik_module(veltra-resserver  tools       resserver)
-tarvik_module(veltra-bundle     tools       engine_assets update)
+tarvik_module(veltra-bundle     tools       engine_assets update_core)
