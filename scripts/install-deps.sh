@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config   # build
+  ccache                             # compiles reused across builds and CI runs (CMakeLists.txt)
   nlohmann-json3-dev                 # JSON documents
   libcurl4-openssl-dev libssl-dev    # web requests, hashes
   libcpp-httplib-dev                 # loopback servers of tools and tests
