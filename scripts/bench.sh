@@ -11,11 +11,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_tasks bench_bundles bench_manifest_compare bench_update bench_script
+cmake --build --preset release --target bench_tasks bench_bundles bench_manifest_compare bench_update bench_script bench_nav bench_config bench_physics
 build/release/bench/tasks/bench_tasks
 build/release/bench/bundles/bench_bundles
 build/release/bench/update/bench_manifest_compare
+# Navigation queries on a level of 200 obstacles: the edge grid against a linear scan, paths per second.
+build/release/bench/gameplay/bench_nav
+# 100 000 delimited monster rows into records, against splitting the same text alone.
+build/release/bench/config/bench_config
 build/release/bench/update/bench_update
 # The script host's start-up and per-frame call; it runs tarvik against a resource server on loopback.
 build/release/bench/script/bench_script
+build/release/bench/physics/bench_physics
 if [ "${1:-}" = "--instructions" ]; then bench/tasks/instructions.sh build/release/bench/tasks/bench_tasks; fi

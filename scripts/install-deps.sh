@@ -5,9 +5,12 @@ packages=(
   cmake ninja-build g++ pkg-config   # build
   ccache                             # compiles reused across builds and CI runs (CMakeLists.txt)
   nlohmann-json3-dev                 # JSON documents
+  libtsl-ordered-map-dev             # config/: tables keyed by id, in the order rows were read
   libcurl4-openssl-dev libssl-dev    # web requests, hashes
   libcpp-httplib-dev                 # loopback servers of tools and tests
   libsodium-dev                      # manifest signatures (Ed25519)
+  libpolyclipping-dev                # engine/nav: inflating and joining navigation polygons
+  libbox2d-dev                       # engine/physics2d
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev                   # bench/
   libmono-2.0-dev mono-runtime mono-mcs libmono-debugger-soft4.0a-cil  # script runtime, C# compiler, debugger agent

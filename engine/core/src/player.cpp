@@ -150,13 +150,14 @@ int Player::AddFrameHook(FrameHook when, std::function<void()> hook) {
 void Player::RemoveFrameHook(int id) { m_hooks.erase(id); }
 
 void Player::RunHooks(FrameHook when) {
-  // A hook may add or remove hooks, so run by id and look each one up again.
-  std::vector<int> ids;
-  for (const auto& [id, entry] : m_hooks) {
-    if (entry.first == when) ids.push_back(id);
-  }
-  for (int id : ids) {
-    if (const auto found = m_hooks.find(id); found != m_hooks.end()) found->second.second();
+  // A hook may add or remove hooks, so the walk finds its next hook by id after each call; hooks
+  // added meanwhile have higher ids than any at the start and wait for the next pass. Nothing is
+  // allocated, as this runs several times every frame.
+  const int firstNewId = m_nextHookId;
+  for (auto hook = m_hooks.begin(); hook != m_hooks.end() && hook->first < firstNewId;) {
+    const int id = hook->first;
+    if (hook->second.first == when) hook->second.second();
+    hook = m_hooks.upper_bound(id);
   }
 }
 

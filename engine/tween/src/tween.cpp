@@ -74,6 +74,11 @@ Tween Tween::WhenCompleted(std::function<void()> callback) const {
   return *this;
 }
 
+Tween Tween::WhenWaypointReached(std::function<void(int)> callback) const {
+  if (TweenBase* tween = FindTween(m_id)) tween->Settings().onWaypoint = std::move(callback);
+  return *this;
+}
+
 void Tween::Pause() const {
   if (TweenBase* tween = FindTween(m_id)) tween->SetPaused(true);
 }
@@ -111,6 +116,38 @@ Tween Tweens::Scale(Transform& transform, float uniformEnd, float duration) {
       &transform.Owner(), [scaled] { return scaled->LocalScale(); },
       [scaled](Vector3 scale) { scaled->SetLocalScale(scale); }, Vector3{uniformEnd, uniformEnd, uniformEnd},
       duration);
+}
+
+Tween Tweens::Path(Object* target, std::function<void(Vector3)> set, std::vector<Vector3> waypoints, float duration) {
+  if (!set) throw std::invalid_argument("a path tween needs a setter");
+  if (waypoints.empty()) throw std::invalid_argument("a path tween needs at least one waypoint");
+  TweenRunner& runner = TweenRunner::Current();
+  const ObjectId id = target ? target->Id() : ObjectId{};
+  return runner.Add(std::make_unique<Internal::PathTween>(id, std::move(set), std::move(waypoints), duration));
+}
+
+Tween Tweens::Path(Transform& transform, std::vector<Vector3> waypoints, float duration) {
+  Transform* moved = &transform;
+  return Path(
+      &transform.Owner(), [moved](Vector3 position) { moved->SetPosition(position); }, std::move(waypoints), duration);
+}
+
+Tween Tweens::Path(Transform& transform, const std::vector<Vector2>& waypoints, float duration) {
+  std::vector<Vector3> points;
+  points.reserve(waypoints.size());
+  for (Vector2 point : waypoints) points.push_back({point.x, point.y, 0});
+  Transform* moved = &transform;
+  return Path(
+      &transform.Owner(),
+      [moved](Vector3 position) { moved->SetPosition({position.x, position.y, moved->Position().z}); },
+      std::move(points), duration);
+}
+
+Tween Tweens::PathAtSpeed(Transform& transform, std::vector<Vector3> waypoints, float unitsPerSecond) {
+  if (!(unitsPerSecond > 0)) throw std::invalid_argument("a path tween's speed must be positive");
+  double length = 0;
+  for (size_t i = 1; i < waypoints.size(); ++i) length += Vector3::Distance(waypoints[i - 1], waypoints[i]);
+  return Path(transform, std::move(waypoints), static_cast<float>(length / unitsPerSecond));
 }
 
 int Tweens::KillAll(Object* target, bool complete) {

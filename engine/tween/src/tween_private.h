@@ -1,8 +1,8 @@
 #pragma once
 // The machinery behind Tween handles. TweenBase keeps what every kind of tween shares (time,
 // delay, easing, pause, callbacks, its target); a kind only says how the property looks at a
-// point of the eased progress. PropertyTween is the kind for a getter and a setter; other kinds
-// (paths with waypoints) derive from TweenBase the same way.
+// point of the eased progress. PropertyTween is the kind for a getter and a setter, PathTween the
+// kind for a path through waypoints.
 //
 // The runner owns the tweens of one player. Its FrameStart hook's closure owns the runner, so the
 // tweens end exactly when that player drops its hooks, after its world is gone.
@@ -24,6 +24,7 @@ struct TweenSettings {
   bool unscaledTime = false;
   std::function<void()> onUpdate;
   std::function<void()> onComplete;
+  std::function<void(int)> onWaypoint;
 };
 
 class TweenBase {
@@ -41,6 +42,7 @@ class TweenBase {
   bool IsPaused() const { return m_paused; }
   void SetPaused(bool paused) { m_paused = paused; }
   TweenSettings& Settings() { return m_settings; }
+  const TweenSettings& Settings() const { return m_settings; }
 
   // "From" mode; see Tween::AsFrom.
   virtual void MakeFrom() = 0;
@@ -58,6 +60,15 @@ class TweenBase {
   virtual void Apply(float eased) = 0;
   // Sets the property to exactly its end.
   virtual void ApplyEnd() = 0;
+
+  // Progress before easing, in [0, 1].
+  double LinearProgress() const;
+  // Whether the tween may stop short of this frame's point (a callback paused it at a waypoint);
+  // not while it is being killed to its end.
+  bool MayHold() const { return !m_killing; }
+  // Moves the tween's time back to `linearProgress`, from which it goes on when played again.
+  // Within ApplyEnd this keeps the tween from completing in this update.
+  void HoldAt(double linearProgress);
 
  private:
   friend class TweenRunner;
@@ -77,6 +88,8 @@ class TweenBase {
   bool m_started = false;
   bool m_paused = false;
   bool m_ended = false;
+  bool m_held = false;     // HoldAt was called during this update
+  bool m_killing = false;  // inside Kill(true)
 };
 
 template <class T>
@@ -102,6 +115,38 @@ class PropertyTween final : public TweenBase {
   std::function<void(T)> m_set;
   T m_start{};
   T m_end;
+  bool m_from = false;
+};
+
+// Straight segments through the waypoints at constant speed along the path (before easing). Each
+// waypoint is reported as the tween reaches it, the first when the tween starts; a report that
+// pauses the tween stops it exactly there, with the rest of the frame's way left for later.
+class PathTween final : public TweenBase {
+ public:
+  PathTween(ObjectId target, std::function<void(Vector3)> set, std::vector<Vector3> waypoints, float duration);
+  // The path's length in world units.
+  double Length() const { return m_reachedAt.back(); }
+
+ private:
+  void Begin() override {}
+  void Apply(float eased) override { MoveTo(static_cast<double>(eased) * Length()); }
+  void ApplyEnd() override { MoveTo(Length()); }
+  void MakeFrom() override;
+
+  // Reports the waypoints up to `distance` along the path and sets the point there, unless a
+  // report stops it at its waypoint.
+  void MoveTo(double distance);
+  Vector3 PointAt(double distance) const;
+  // The linear progress at which the eased progress reached `eased`, found between the last
+  // update's progress and this one's.
+  double ProgressWhereEased(double eased) const;
+
+  std::function<void(Vector3)> m_set;
+  std::vector<Vector3> m_waypoints;
+  // Distance along the path at which each waypoint is reached.
+  std::vector<double> m_reachedAt;
+  size_t m_nextWaypoint = 0;
+  double m_lastProgress = 0;
   bool m_from = false;
 };
 

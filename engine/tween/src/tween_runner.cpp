@@ -40,22 +40,39 @@ void TweenBase::Update() {
     Begin();
   }
   if (Reached(m_elapsed, delay + m_duration)) return Finish();
-  const double progress = std::clamp((m_elapsed - delay) / m_duration, 0.0, 1.0);
-  Apply(ApplyEasing(m_settings.easing, static_cast<float>(progress)));
+  Apply(ApplyEasing(m_settings.easing, static_cast<float>(LinearProgress())));
+  // A waypoint callback may have killed the tween.
+  if (m_ended) return;
   RunUpdateCallback();
+}
+
+double TweenBase::LinearProgress() const {
+  if (m_duration <= 0) return 1;
+  return std::clamp((m_elapsed - m_settings.delay) / m_duration, 0.0, 1.0);
+}
+
+void TweenBase::HoldAt(double linearProgress) {
+  m_elapsed = m_settings.delay + linearProgress * m_duration;
+  m_held = true;
 }
 
 void TweenBase::Kill(bool complete) {
   if (m_ended) return;
   if (!complete || TargetGone()) return Drop();
+  m_killing = true;
   Finish();
+  // Killed is ended, whatever its last callbacks did.
+  m_ended = true;
 }
 
 void TweenBase::Finish() {
+  m_held = false;
   ApplyEnd();
-  RunUpdateCallback();
-  // The update callback may have killed the tween, which then does not complete.
   if (m_ended) return;
+  RunUpdateCallback();
+  // The update callback may have killed the tween, which then does not complete; one held at a
+  // waypoint short of its end completes in a later update.
+  if (m_ended || m_held) return;
   m_ended = true;
   if (m_settings.onComplete) m_settings.onComplete();
 }

@@ -10,6 +10,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/serialize/component_registry.h"
+#include "localization/ui_lang_text.h"
 #include "scripthost/ilr_mgr.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -116,6 +117,7 @@ void RegisterShellComponents() {
       .Field("ILRNotABTest", &Main::ILRNotABTest)
       .Field("TestCutoutsHeight", &Main::TestCutoutsHeight);
   RegisterUIComponents();
+  EditorTools::RegisterLocalizationComponents();
   RegisterUpdateComponents();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/mgr_setup.h"
 
 #include "assets/assetbundle_mgr.h"
+#include "localization/ui_lang_text.h"
 #include "scripthost/ilr_mgr.h"
 #include "shell/managers.h"
 #include "shell/mgr.h"
@@ -8,6 +9,15 @@
 #include "update/version_check_mgr.h"
 
 namespace Veltra {
+namespace {
+
+// Localized labels ask the loaded hot-fix assembly; before it is loaded there is no answer.
+std::optional<std::string> ScriptLangText(std::string_view key, int32_t type) {
+  if (!Mgr::ILR || Mgr::ILR->appdomain() == nullptr) return std::nullopt;
+  return Mgr::ILR->CallHotFixGetLang(key, type);
+}
+
+}  // namespace
 
 void MgrSetup::Initialize() {
   Mgr::Assetbundle = AssetbundleMgr::Create();
@@ -17,6 +27,7 @@ void MgrSetup::Initialize() {
   Mgr::VersionCheck = VersionCheckMgr::Create();
   Mgr::Gizmos = GizmosMgr::Create();
   Mgr::Task = CTaskMgr::Create();
+  UILangText::HotFixGetLang = ScriptLangText;
 }
 
 void MgrSetup::Dispose() {

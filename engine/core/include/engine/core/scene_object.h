@@ -93,6 +93,16 @@ class SceneObject final : public Object {
     return found;
   }
   std::vector<Component*> Components() const { return GetComponents<Component>(); }
+  // Calls `visit(T&)` for each component of type T (or derived from it) that is not destroyed, in
+  // order and without allocating, for systems that reach components every step. Components that
+  // `visit` adds are visited too.
+  template <class T, class F>
+  void ForEachComponent(F&& visit) const {
+    for (size_t i = 0; i < m_components.size(); ++i) {
+      Component* component = m_components[i].get();
+      if (auto* typed = dynamic_cast<T*>(component); typed && !component->IsDestroyed()) visit(*typed);
+    }
+  }
 
  private:
   friend struct Internal::Lifecycle;

@@ -1,6 +1,7 @@
 #pragma once
 // Tweens: a property (an alpha, a scale, any float or Vector3 behind a getter and a setter) moved
-// from a start value to an end value over a duration along an easing curve.
+// from a start value to an end value over a duration along an easing curve, or a point moved
+// along a path through waypoints.
 //
 // The running player advances every tween once a frame, from a FrameStart hook that the first
 // tween of the run registers; the tweens end with that player. The rules a caller can count on:
@@ -20,8 +21,21 @@
 //   - Callbacks may create and kill tweens, their own included; tweens made in a callback start in
 //     the next frame. An exception from a getter, setter or callback is logged and ends that tween.
 //   - Several tweens on one property all run; the one made last writes last.
+//
+// Path tweens move a point along straight segments through their waypoints, at constant speed
+// (linear easing unless another is set, which then eases the progress along the whole path):
+//   - The point starts at waypoint 0 and reaches the last one at the end. Each waypoint is
+//     reported once, in order, as the point reaches it: waypoint 0 in the first update, the last
+//     one in the completing update before the update and completion callbacks. Several waypoints
+//     passed in one frame are all reported, each with the point set exactly on it.
+//   - A waypoint callback that pauses the tween stops it exactly on that waypoint; the rest of the
+//     frame's way is dropped, the update callback still runs, and Play goes on from there (at the
+//     last waypoint, Play completes it in the next update).
+//   - "From" mode runs the path backwards, from the last waypoint to the first; waypoints are
+//     still reported by their places in the given list.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -63,6 +77,9 @@ class Tween {
   Tween WhenUpdated(std::function<void()> callback) const;
   // Runs once, when the tween reaches its end or is killed with `complete`.
   Tween WhenCompleted(std::function<void()> callback) const;
+  // Path tweens: runs with a waypoint's index as the point reaches it (see above). A tween killed
+  // with `complete` reports the waypoints it skips, and cannot be stopped by them.
+  Tween WhenWaypointReached(std::function<void(int index)> callback) const;
 
   void Pause() const;
   void Play() const;
@@ -95,6 +112,19 @@ class Tweens {
                      float duration);
   // The transform's local scale to `uniformEnd` on every axis; the target is the transform's owner.
   static Tween Scale(Transform& transform, float uniformEnd, float duration);
+
+  // A point along a path through `waypoints` (at least one) in `duration` seconds, handed to `set`.
+  // Throws std::invalid_argument without waypoints or a setter.
+  static Tween Path(Object* target, std::function<void(Vector3)> set, std::vector<Vector3> waypoints,
+                    float duration);
+  // The transform's world position along the path; the target is the transform's owner.
+  static Tween Path(Transform& transform, std::vector<Vector3> waypoints, float duration);
+  // The same in the plane: x and y follow the path, the transform keeps its own z.
+  static Tween Path(Transform& transform, const std::vector<Vector2>& waypoints, float duration);
+  // The transform's world position along the path at `unitsPerSecond`: the duration is the path's
+  // length divided by the speed, fixed when the tween is made. Throws std::invalid_argument for a
+  // speed that is not positive.
+  static Tween PathAtSpeed(Transform& transform, std::vector<Vector3> waypoints, float unitsPerSecond);
 
   // Ends every active tween of `target` that exists now (not those its callbacks make meanwhile),
   // in creation order; with `complete`, as Tween::Kill(true) does. Returns how many were ended.
