@@ -16,6 +16,7 @@
 #include "engine/core/player.h"
 #include "engine/core/scene.h"
 #include "engine/present/terminal_presenter.h"
+#include "engine/render/registry.h"
 #include "engine/serialize/scene_document.h"
 #include "engine/ui/registry.h"
 #include "shell/main.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
   try {
     Veltra::RegisterShellComponents();
     Engine::RegisterUiComponents();
+    Engine::RegisterRenderComponents();
     Engine::Player player(arguments->player);
     // Declared after the player so that it goes first: it unhooks itself and gives the terminal back.
     std::optional<Engine::TerminalPresenter> presenter;

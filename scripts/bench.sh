@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_tasks bench_bundles bench_manifest_compare bench_update bench_script bench_nav bench_config bench_physics
+cmake --build --preset release --target bench_tasks bench_bundles bench_manifest_compare bench_update bench_script bench_nav bench_config bench_physics bench_animators
 build/release/bench/tasks/bench_tasks
 build/release/bench/bundles/bench_bundles
 build/release/bench/update/bench_manifest_compare
@@ -23,4 +23,6 @@ build/release/bench/update/bench_update
 # The script host's start-up and per-frame call; it runs tarvik against a resource server on loopback.
 build/release/bench/script/bench_script
 build/release/bench/physics/bench_physics
+# 1 000 sprite animations and 100 springy followers per frame, against the same arithmetic in a plain loop.
+build/release/bench/animators/bench_animators
 if [ "${1:-}" = "--instructions" ]; then bench/tasks/instructions.sh build/release/bench/tasks/bench_tasks; fi

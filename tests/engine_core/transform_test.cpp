@@ -37,6 +37,31 @@ TEST(QuaternionTest, EulerTurnsAboutZThenXThenY) {
                                                         Quaternion::AngleAxis(50, {0, 0, 1}));
 }
 
+TEST(QuaternionTest, EulerAnglesGiveBackWhatEulerWasGivenWithin0To360) {
+  const Vector3 cases[] = {{10, 20, 30}, {0, 0, 315}, {0, 0, -90}, {350, 200, 5}, {90, 30, 0}};
+  for (const Vector3& angles : cases) {
+    const Quaternion q = Quaternion::Euler(angles);
+    const Vector3 back = q.EulerAngles();
+    for (float component : {back.x, back.y, back.z}) {
+      EXPECT_GE(component, 0);
+      EXPECT_LT(component, 360);
+    }
+    ExpectSameRotation(Quaternion::Euler(back), q);
+  }
+  ExpectNear(Quaternion::Euler(0, 0, -90).EulerAngles(), {0, 0, 270});
+}
+
+TEST(QuaternionTest, LookRotationTurnsZAlongForwardAndYTowardsUp) {
+  const Quaternion q = Quaternion::LookRotation({0, 0, -90}, {1, 0, 0});
+  ExpectNear(q * Vector3{0, 0, 1}, {0, 0, -1});
+  ExpectNear(q * Vector3{0, 1, 0}, {1, 0, 0});
+  // An up that is not square to forward is bent to be.
+  const Quaternion tilted = Quaternion::LookRotation({1, 0, 0}, {1, 1, 0});
+  ExpectNear(tilted * Vector3{0, 1, 0}, {0, 1, 0});
+  ExpectSameRotation(Quaternion::LookRotation({}, {0, 1, 0}), Quaternion::Identity());
+  ExpectNear(Quaternion::LookRotation({0, 1, 0}, {0, 1, 0}) * Vector3{0, 0, 1}, {0, 1, 0});
+}
+
 TEST(QuaternionTest, ProductAppliesTheRightOperandFirstAndInverseUndoes) {
   const Quaternion aboutZ = Quaternion::Euler(0, 0, 90);
   const Quaternion aboutX = Quaternion::Euler(90, 0, 0);

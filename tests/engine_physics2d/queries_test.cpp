@@ -105,7 +105,9 @@ TEST_F(QueryTest, OverlapPointTellsInsideFromOutsideOfConcaveShapes) {
     SCOPED_TRACE(testing::Message() << "(" << c.point.x << ", " << c.point.y << ")");
     Collider2D* found = Physics2D::OverlapPoint(c.point);
     EXPECT_EQ(found ? found->Owner().Name() : "nothing", c.inside);
-    if (found) EXPECT_TRUE(found->OverlapPoint(c.point));
+    if (found) {
+      EXPECT_TRUE(found->OverlapPoint(c.point));
+    }
   }
   EXPECT_EQ(Physics2D::OverlapPoint({10, -0.8f}, ~(1u << 3)), nullptr);
 }

@@ -44,6 +44,18 @@ class Settings : public Component {
 
 class Marker : public Component {};
 
+// Array fields and references to objects of the same tree.
+class Rig : public Component {
+ public:
+  std::vector<float> Weights;
+  Ref<SceneObject> Hand;
+  std::vector<Ref<Marker>> Markers;
+  bool handSetAtCreate = false;
+
+ protected:
+  void OnCreate() override { handSetAtCreate = static_cast<bool>(Hand); }
+};
+
 void RegisterTypes() {
   ComponentRegistry::Register<Settings>("Test.Settings")
       .Field("ReleaseTest", &Settings::ReleaseTest)
@@ -55,6 +67,7 @@ void RegisterTypes() {
       .Field("Tint", &Settings::Tint)
       .Field("Kind", &Settings::Kind);
   ComponentRegistry::Register<Marker>("Test.Marker");
+  ComponentRegistry::Register<Rig>("Test.Rig").Field("Weights", &Rig::Weights).Field("Hand", &Rig::Hand).Field("Markers", &Rig::Markers);
 }
 
 constexpr std::string_view kStartScene = R"({
@@ -232,6 +245,36 @@ TEST_F(SceneDocumentTest, MissingFileIsAnErrorNamingIt) {
   } catch (const std::runtime_error& error) {
     EXPECT_THAT(error.what(), HasSubstr(path.string()));
   }
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST_F(SceneDocumentTest, ArraysAndReferencesToTheTreeAreSetBeforeOnCreate) {
+  Testing::LogCapture log;
+  const nlohmann::json document = nlohmann::json::parse(R"({ "name": "Body",
+      "components": [ { "type": "Test.Rig", "fields": { "Weights": [0.5, 2], "Hand": "Arm/Hand", "Markers": ["Arm", "Arm/Hand", "Leg"] } } ],
+      "children": [ { "name": "Arm", "components": [ { "type": "Test.Marker" } ], "children": [ { "name": "Hand" } ] } ] })");
+  SceneObject* body = BuildObjectTree(ParseObjectRecord(document, "rig"), SceneManager::ActiveScene(), nullptr, "rig");
+  auto* rig = body->GetComponent<Rig>();
+  EXPECT_THAT(rig->Weights, ElementsAre(0.5f, 2.0f));
+  EXPECT_EQ(rig->Hand.Get(), body->FindDescendant("Arm/Hand"));
+  EXPECT_TRUE(rig->handSetAtCreate);
+  ASSERT_EQ(rig->Markers.size(), 3u);
+  EXPECT_EQ(rig->Markers[0].Get(), body->FindDescendant("Arm")->GetComponent<Marker>());
+  EXPECT_EQ(rig->Markers[1].Get(), nullptr);
+  EXPECT_EQ(rig->Markers[2].Get(), nullptr);
+  EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("the object at \"Arm/Hand\" lacks the component"), HasSubstr("no object at \"Leg\"")));
+
+  // Outside an object tree references have nothing to resolve against; a bad array is refused whole.
+  Rig loose;
+  const ComponentType* type = ComponentRegistry::Find("Test.Rig");
+  EXPECT_THAT(type->ApplyFields(loose, {{"Hand", "Arm"}, {"Weights", {1, "two"}}}),
+              ElementsAre(HasSubstr("\"Weights\" must be an array"), HasSubstr("\"Hand\" may refer to other objects")));
+  EXPECT_TRUE(loose.Weights.empty());
 }
 
 }  // namespace

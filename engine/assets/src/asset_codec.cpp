@@ -1,6 +1,7 @@
 // Decoding payloads into assets, one function per asset type.
 #include "asset_codec_private.h"
 
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -131,8 +132,11 @@ std::unique_ptr<Asset> AssetCodec::Decode(AssetType type, std::string name, std:
       if (!(length >= 0)) throw std::runtime_error("\"length\" must not be negative");
       return std::unique_ptr<Asset>(new AudioClip(std::move(name), length));
     }
-    case AssetType::DataAsset:
-      return std::unique_ptr<Asset>(new DataAsset(std::move(name), ParseJsonPayload(payload)));
+    case AssetType::DataAsset: {
+      json data = ParseJsonPayload(payload);
+      if (const DataAssetClasses::Factory* factory = DataAssetClasses::Find(data)) return (*factory)(std::move(name), std::move(data));
+      return std::unique_ptr<Asset>(new DataAsset(std::move(name), std::move(data)));
+    }
     case AssetType::BundleManifest:
       return std::unique_ptr<Asset>(new BundleManifest(std::move(name), ReadManifestEntries(RecordOf(payload, type))));
   }
@@ -142,6 +146,25 @@ std::unique_ptr<Asset> AssetCodec::Decode(AssetType type, std::string name, std:
 }  // namespace Engine::Internal
 
 namespace Engine {
+namespace {
+
+// Registrations are made once at start-up and outlive players, like the component registry's.
+std::map<std::string, DataAssetClasses::Factory, std::less<>>& DataClasses() {
+  static std::map<std::string, DataAssetClasses::Factory, std::less<>> classes;
+  return classes;
+}
+
+}  // namespace
+
+void DataAssetClasses::Add(std::string className, Factory factory) { DataClasses().insert_or_assign(std::move(className), std::move(factory)); }
+
+const DataAssetClasses::Factory* DataAssetClasses::Find(const nlohmann::json& record) {
+  if (!record.is_object()) return nullptr;
+  const auto className = record.find("class");
+  if (className == record.end() || !className->is_string()) return nullptr;
+  const auto found = DataClasses().find(className->get_ref<const std::string&>());
+  return found == DataClasses().end() ? nullptr : &found->second;
+}
 
 std::string CheckAssetPayload(AssetType type, std::span<const uint8_t> payload) {
   try {

@@ -5,15 +5,24 @@
 namespace Engine {
 namespace {
 
-std::vector<std::string>& List() {
-  static std::vector<std::string> textures;
-  return textures;
+struct LightmapSettings {
+  std::vector<LightmapData> entries;
+  LightmapsMode mode = LightmapsMode::NonDirectional;
+};
+
+LightmapSettings& Settings() {
+  static LightmapSettings settings;
+  return settings;
 }
 
 }  // namespace
 
-const std::vector<std::string>& Lightmaps::Textures() { return List(); }
+const std::vector<LightmapData>& Lightmaps::Entries() { return Settings().entries; }
 
-void Lightmaps::SetTextures(std::vector<std::string> textureNames) { List() = std::move(textureNames); }
+void Lightmaps::SetEntries(std::vector<LightmapData> entries) { Settings().entries = std::move(entries); }
+
+LightmapsMode Lightmaps::Mode() { return Settings().mode; }
+
+void Lightmaps::SetMode(LightmapsMode mode) { Settings().mode = mode; }
 
 }  // namespace Engine

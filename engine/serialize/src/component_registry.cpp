@@ -13,14 +13,31 @@ std::map<std::string, ComponentType, std::less<>>& Types() {
 
 }  // namespace
 
-std::vector<std::string> ComponentType::ApplyFields(Component& component, const nlohmann::json& fields) const {
+std::vector<std::string> ObjectLinks::Resolve(SceneObject& root) {
+  std::vector<std::string> problems;
+  for (Pending& pending : m_pending) {
+    SceneObject* target = root.FindDescendant(pending.path);
+    if (!target) {
+      problems.push_back("no object at \"" + pending.path + "\" below \"" + root.Name() + "\"");
+    } else if (!pending.assign(*target)) {
+      problems.push_back("the object at \"" + pending.path + "\" lacks the component the reference needs");
+    }
+  }
+  m_pending.clear();
+  return problems;
+}
+
+std::vector<std::string> ComponentType::ApplyFields(Component& component, const nlohmann::json& fields, ObjectLinks* links) const {
   std::vector<std::string> problems;
   for (const Field& field : m_fields) {
     const auto value = fields.find(field.name);
     if (value == fields.end()) continue;
-    if (!field.assign(component, *value)) {
-      problems.push_back("field \"" + field.name + "\" must be " + std::string(field.expected));
+    if (field.read && !links) {
+      problems.push_back("field \"" + field.name + "\" may refer to other objects, which only an object tree resolves");
+      continue;
     }
+    const bool read = field.read ? field.read(component, *value, *links) : field.assign(component, *value);
+    if (!read) problems.push_back("field \"" + field.name + "\" must be " + std::string(field.expected));
   }
   return problems;
 }

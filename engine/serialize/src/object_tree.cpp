@@ -41,7 +41,7 @@ ComponentRecord ParseComponentRecord(const nlohmann::json& value, const std::str
   return record;
 }
 
-void AddRecordedComponent(SceneObject& object, const ComponentRecord& record, std::string_view source) {
+void AddRecordedComponent(SceneObject& object, const ComponentRecord& record, ObjectLinks& links, std::string_view source) {
   const std::string context = std::string(source) + ": object \"" + object.Name() + "\": ";
   const ComponentType* type = ComponentRegistry::Find(record.type);
   if (!type) {
@@ -49,12 +49,12 @@ void AddRecordedComponent(SceneObject& object, const ComponentRecord& record, st
     return;
   }
   Component* component = object.AddComponent(type->Create());
-  for (const std::string& problem : type->ApplyFields(*component, record.fields)) {
+  for (const std::string& problem : type->ApplyFields(*component, record.fields, &links)) {
     Log::Error(context + "component \"" + record.type + "\": " + problem + "; it keeps its default");
   }
 }
 
-SceneObject* BuildNode(const ObjectRecord& record, Scene& scene, SceneObject* parent, std::string_view source) {
+SceneObject* BuildNode(const ObjectRecord& record, Scene& scene, SceneObject* parent, ObjectLinks& links, std::string_view source) {
   SceneObject* object = SceneObject::Create(record.name, scene);
   if (parent) object->SetParent(parent, false);
   // Before the components, so that those of an inactive object wait for their OnCreate.
@@ -64,8 +64,8 @@ SceneObject* BuildNode(const ObjectRecord& record, Scene& scene, SceneObject* pa
   transform.SetLocalPosition(record.position);
   transform.SetLocalRotation(Quaternion::Euler(record.rotation));
   transform.SetLocalScale(record.scale);
-  for (const ComponentRecord& component : record.components) AddRecordedComponent(*object, component, source);
-  for (const ObjectRecord& child : record.children) BuildNode(child, scene, object, source);
+  for (const ComponentRecord& component : record.components) AddRecordedComponent(*object, component, links, source);
+  for (const ObjectRecord& child : record.children) BuildNode(child, scene, object, links, source);
   return object;
 }
 
@@ -96,7 +96,12 @@ ObjectRecord ParseObjectRecord(const nlohmann::json& value, const std::string& w
 
 SceneObject* BuildObjectTree(const ObjectRecord& record, Scene& scene, SceneObject* parent, std::string_view source) {
   CreationBatch batch;
-  return BuildNode(record, scene, parent, source);
+  ObjectLinks links;
+  SceneObject* root = BuildNode(record, scene, parent, links, source);
+  for (const std::string& problem : links.Resolve(*root)) {
+    Log::Error(std::string(source) + ": object \"" + root->Name() + "\": " + problem + "; the reference stays empty");
+  }
+  return root;
 }
 
 }  // namespace Engine

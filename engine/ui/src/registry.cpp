@@ -46,7 +46,8 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<Button>("Button").Field("interactable", &Button::m_interactable);
   ComponentRegistry::Register<ScrollRect>("ScrollRect")
       .Field("horizontal", &ScrollRect::m_horizontal)
-      .Field("vertical", &ScrollRect::m_vertical);
+      .Field("vertical", &ScrollRect::m_vertical)
+      .Field("movementType", &ScrollRect::m_movement);
   ComponentRegistry::Register<EventRouter>("EventRouter").Field("dragThreshold", &EventRouter::m_dragThreshold);
 }
 

@@ -146,6 +146,10 @@ void ScrollRect::OnDrag(PointerEvent& event) {
   RectTransform* viewport = Viewport();
   if (!GetBounds(b)) return;
   const Vector2 delta = LocalDelta(viewport->GetTransform(), event.position, event.delta);
+  if (m_movement == ScrollMovement::Unrestricted) {
+    MoveContent({m_horizontal ? delta.x : 0, m_vertical ? delta.y : 0});
+    return;
+  }
   // Keeps the content covering the viewport along each axis it can scroll.
   const auto axis = [](bool enabled, float move, float contentMin, float contentSize, float viewMin, float viewSize) {
     if (!enabled || contentSize <= viewSize) return 0.0f;

@@ -10,6 +10,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/serialize/component_registry.h"
+#include "gameplay/registration.h"
 #include "localization/ui_lang_text.h"
 #include "scripthost/ilr_mgr.h"
 #include "shell/app_setting.h"
@@ -119,6 +120,7 @@ void RegisterShellComponents() {
   RegisterUIComponents();
   EditorTools::RegisterLocalizationComponents();
   RegisterUpdateComponents();
+  RegisterGameplayComponents();
 }
 
 }  // namespace Veltra

@@ -47,10 +47,11 @@ concept AssetClass = std::derived_from<T, Asset> && requires {
   { T::kType } -> std::convertible_to<AssetType>;
 };
 
-// The asset as T when it is one, else nullptr.
+// The asset as T when it is one, else nullptr. Several classes share a type (the game's data
+// classes are all data assets), so the class itself is checked.
 template <AssetClass T>
 T* AssetAs(Asset* asset) {
-  return asset && asset->Type() == T::kType ? static_cast<T*>(asset) : nullptr;
+  return asset && asset->Type() == T::kType ? dynamic_cast<T*>(asset) : nullptr;
 }
 
 }  // namespace Engine

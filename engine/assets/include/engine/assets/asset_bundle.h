@@ -65,7 +65,7 @@ class AssetBundle final : public Object {
   Asset* LoadAsset(std::string_view assetName, AssetType type);
   template <AssetClass T>
   T* LoadAsset(std::string_view assetName) {
-    return static_cast<T*>(LoadAsset(assetName, T::kType));
+    return AssetAs<T>(LoadAsset(assetName, T::kType));
   }
   std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string assetName, AssetType type);
 

@@ -6,7 +6,9 @@
 //   ObjectTemplate  an object tree (engine/serialize's object record) to instantiate copies of
 //   SceneAsset      a scene document, loaded through BundleScenes
 //   Sprite, SpriteAtlas, Material, Texture, AudioClip   small metadata records
-//   DataAsset       any JSON value, for the game's own data records
+//   DataAsset       any JSON value, for the game's own data records; a record that names a data
+//                   class registered with DataAssetClasses ({ "class": "BTNodeAsset", ... })
+//                   decodes into that class, which derives from DataAsset
 //
 // The JSON shapes of the records (every field not marked optional is required):
 //   Texture      { "width": 512, "height": 256 }
@@ -15,6 +17,8 @@
 //   Material     { "shader": "Sprites/Default", "color": [r, g, b, a] (optional, white) }
 //   AudioClip    { "length": 1.25 }   (seconds)
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -170,18 +174,41 @@ class AudioClip final : public Asset {
   float m_length;
 };
 
-class DataAsset final : public Asset {
+class DataAsset : public Asset {
  public:
   static constexpr AssetType kType = AssetType::DataAsset;
   AssetType Type() const override { return kType; }
 
   const nlohmann::json& Data() const { return m_data; }
 
- private:
-  friend struct Internal::AssetCodec;
+ protected:
   DataAsset(std::string name, nlohmann::json data) : Asset(std::move(name)), m_data(std::move(data)) {}
 
+ private:
+  friend struct Internal::AssetCodec;
+
   nlohmann::json m_data;
+};
+
+// The game's own data classes: a data asset whose record has a string "class" naming one of them
+// is made by that class's factory, which reads the record into typed fields (and throws
+// std::runtime_error for a record of the wrong shape, which fails the load). A record naming a class
+// nobody registered is a plain DataAsset, as tools that do not know the game's classes see it.
+class DataAssetClasses {
+ public:
+  using Factory = std::function<std::unique_ptr<DataAsset>(std::string name, nlohmann::json data)>;
+
+  // Replaces an earlier registration of the name. T is constructed from (name, data).
+  template <class T>
+    requires std::derived_from<T, DataAsset> && std::constructible_from<T, std::string, nlohmann::json>
+  static void Register(std::string className) {
+    Add(std::move(className), [](std::string name, nlohmann::json data) -> std::unique_ptr<DataAsset> {
+      return std::make_unique<T>(std::move(name), std::move(data));
+    });
+  }
+  static void Add(std::string className, Factory factory);
+  // The factory for the class a record names, or nullptr.
+  static const Factory* Find(const nlohmann::json& record);
 };
 
 }  // namespace Engine

@@ -17,7 +17,7 @@ class BuiltinResources {
   static Asset* Load(std::string_view name, AssetType type);
   template <AssetClass T>
   static T* Load(std::string_view name) {
-    return static_cast<T*>(Load(name, T::kType));
+    return AssetAs<T>(Load(name, T::kType));
   }
 };
 

@@ -72,6 +72,12 @@ struct Quaternion {
   // is just Euler(0, 0, angle).
   static Quaternion Euler(float xDegrees, float yDegrees, float zDegrees);
   static Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+  // The rotation that turns the z axis along `forward` and the y axis as close to `upwards` as
+  // it can; only directions count. A zero `forward` gives the identity; an `upwards` along
+  // `forward` is replaced by another axis.
+  static Quaternion LookRotation(Vector3 forward, Vector3 upwards = {0, 1, 0});
+  // The Euler angles in degrees (each 0 to 360) that Euler turns back into this rotation.
+  Vector3 EulerAngles() const;
   static Quaternion Inverse(Quaternion q);
   static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   Quaternion Normalized() const;

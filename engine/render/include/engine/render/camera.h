@@ -46,6 +46,8 @@ class Camera final : public Component {
   void OnCreate() override;
 
  private:
+  friend void RegisterRenderComponents();
+
   float m_orthographicSize = 5;
   bool m_primary = false;
 };

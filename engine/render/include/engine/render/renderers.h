@@ -23,7 +23,7 @@ class Renderer : public Component {
   int SortingOrder() const { return m_sortingOrder; }
   void SetSortingOrder(int order) { m_sortingOrder = order; }
 
-  // Index into Lightmaps::Textures(), or kNoLightmap.
+  // Index into Lightmaps::Entries(), or kNoLightmap.
   int LightmapIndex() const { return m_lightmapIndex; }
   void SetLightmapIndex(int index) { m_lightmapIndex = index; }
   // Where this renderer's part of its lightmap lies: (x, y) scale the texture coordinates and
@@ -35,6 +35,8 @@ class Renderer : public Component {
   Renderer() = default;
 
  private:
+  friend void RegisterRenderComponents();
+
   std::string m_sortingLayer = "Default";
   int m_sortingOrder = 0;
   int m_lightmapIndex = kNoLightmap;
@@ -54,7 +56,8 @@ struct SpriteReference {
 class SpriteRenderer final : public Renderer {
  public:
   const SpriteReference& Sprite() const { return m_sprite; }
-  void SetSprite(SpriteReference sprite) { m_sprite = std::move(sprite); }
+  // Copies into the names held, so switching among sprites whose names fit allocates nothing.
+  void SetSprite(const SpriteReference& sprite) { m_sprite = sprite; }
   // Multiplies the sprite's pixels; white leaves them as they are.
   Color GetColor() const { return m_color; }
   void SetColor(Color color) { m_color = color; }
@@ -65,6 +68,8 @@ class SpriteRenderer final : public Renderer {
   void SetFlipY(bool flip) { m_flipY = flip; }
 
  private:
+  friend void RegisterRenderComponents();
+
   SpriteReference m_sprite;
   Color m_color = Color::White();
   bool m_flipX = false;
@@ -83,6 +88,8 @@ class TextLabel final : public Renderer {
   void SetFontSize(int size) { m_fontSize = size; }
 
  private:
+  friend void RegisterRenderComponents();
+
   std::string m_text;
   Color m_color = Color::White();
   int m_fontSize = 14;

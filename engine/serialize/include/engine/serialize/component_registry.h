@@ -5,6 +5,14 @@
 //   ComponentRegistry::Register<Main>("Veltra.Main")
 //       .Field("ReleaseTest", &Main::ReleaseTest)
 //       .Field("Speed", &Main::Speed);
+//
+// Besides values (and arrays of values) a field may refer to another object of the same object
+// tree: a Ref<SceneObject> or Ref<SomeComponent> field (or an array of them) is written as the
+// path of that object below the tree's root ("" the root itself, "Body/Eye" down by child names;
+// null for none). For a component type the reference goes to the first such component on that
+// object. References are set once the whole tree exists, before any of its components gets
+// OnCreate. Fields of other shapes (records nesting references, say) register a reader of their
+// own with Custom.
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -16,9 +24,68 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 #include "engine/serialize/json_values.h"
 
 namespace Engine {
+
+// The references of one object tree that wait for the tree to be complete.
+class ObjectLinks {
+ public:
+  // Makes `slot` refer to the object at `path` below the tree's root (or to the first U on it)
+  // when Resolve runs; `slot` must stay where it is until then. False when `path` is neither a
+  // string nor null; null clears the slot.
+  template <class U>
+    requires std::derived_from<U, Object>
+  bool Link(const nlohmann::json& path, Ref<U>& slot) {
+    if (path.is_null()) {
+      slot = Ref<U>();
+      return true;
+    }
+    if (!path.is_string()) return false;
+    m_pending.push_back({path.get<std::string>(), [&slot](SceneObject& target) {
+                           if constexpr (std::same_as<U, SceneObject>) {
+                             slot = &target;
+                           } else {
+                             slot = target.GetComponent<U>();
+                           }
+                           return static_cast<bool>(slot);
+                         }});
+    return true;
+  }
+  template <class U>
+  bool Link(const nlohmann::json& paths, std::vector<Ref<U>>& slots) {
+    if (!paths.is_array()) return false;
+    slots.assign(paths.size(), Ref<U>());
+    for (size_t i = 0; i < paths.size(); ++i) {
+      if (!Link(paths[i], slots[i])) return false;
+    }
+    return true;
+  }
+
+  // Sets every waiting reference from the objects below `root`. A path that names no object, or
+  // an object without the wanted component, leaves its slot null and is returned as a problem.
+  std::vector<std::string> Resolve(SceneObject& root);
+
+ private:
+  struct Pending {
+    std::string path;
+    std::function<bool(SceneObject&)> assign;
+  };
+  std::vector<Pending> m_pending;
+};
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Ref<U>> : std::true_type {};
+template <class U>
+struct IsRef<std::vector<Ref<U>>> : std::true_type {};
+
+// A field that refers to objects of its tree: a Ref or an array of Refs.
+template <class F>
+concept ReferenceField = IsRef<F>::value;
 
 class ComponentType {
  public:
@@ -30,10 +97,14 @@ class ComponentType {
   // A new component with its default field values, not attached to any object yet.
   std::unique_ptr<Component> Create() const { return m_factory(); }
 
+  // Reads a field's JSON value into the component, collecting its references in the links.
+  using FieldReader = std::function<bool(Component&, const nlohmann::json&, ObjectLinks&)>;
+
   // Sets the fields that `fields` (a JSON object) names on `component`, which must have been made
   // by this type. Names this type does not know are ignored; fields the object leaves out keep
   // their values. Returns one message per value of the wrong JSON type; such a field is unchanged.
-  std::vector<std::string> ApplyFields(Component& component, const nlohmann::json& fields) const;
+  // References wait in `links`; without links a field that holds references is a problem.
+  std::vector<std::string> ApplyFields(Component& component, const nlohmann::json& fields, ObjectLinks* links = nullptr) const;
 
   template <class T, JsonValueType F>
   void AddField(std::string name, F T::*member) {
@@ -54,12 +125,31 @@ class ComponentType {
     };
     m_fields.push_back({std::move(name), std::move(assign), JsonTypeDescription<int>()});
   }
+  template <class T, class F>
+    requires std::same_as<F, std::vector<typename F::value_type>> && JsonValueType<typename F::value_type>
+  void AddField(std::string name, F T::*member) {
+    auto assign = [member](Component& component, const nlohmann::json& value) {
+      return ReadJsonValue(value, static_cast<T&>(component).*member);
+    };
+    m_fields.push_back({std::move(name), std::move(assign), "an array"});
+  }
+  template <class T, ReferenceField F>
+  void AddField(std::string name, F T::*member) {
+    auto link = [member](Component& component, const nlohmann::json& value, ObjectLinks& links) {
+      return links.Link(value, static_cast<T&>(component).*member);
+    };
+    m_fields.push_back({std::move(name), nullptr, "an object path, null or an array of them", std::move(link)});
+  }
+  void AddCustomField(std::string name, std::string_view expected, FieldReader reader) {
+    m_fields.push_back({std::move(name), nullptr, expected, std::move(reader)});
+  }
 
  private:
   struct Field {
     std::string name;
-    std::function<bool(Component&, const nlohmann::json&)> assign;
+    std::function<bool(Component&, const nlohmann::json&)> assign;  // a field without references
     std::string_view expected;
+    FieldReader read = nullptr;  // a field that may hold references
   };
 
   std::string m_name;
@@ -74,9 +164,20 @@ class ComponentRegistration {
   explicit ComponentRegistration(ComponentType& type) : m_type(type) {}
 
   template <class F>
-    requires JsonValueType<F> || std::is_enum_v<F>
+    requires JsonValueType<F> || std::is_enum_v<F> || ReferenceField<F> ||
+             (std::same_as<F, std::vector<typename F::value_type>> && JsonValueType<typename F::value_type>)
   ComponentRegistration& Field(std::string name, F T::*member) {
     m_type.AddField(std::move(name), member);
+    return *this;
+  }
+  // A field read by `reader`, for shapes the built-in kinds do not cover; `expected` says what
+  // its value must look like in messages.
+  ComponentRegistration& Custom(std::string name, std::string_view expected,
+                                std::function<bool(T&, const nlohmann::json&, ObjectLinks&)> reader) {
+    m_type.AddCustomField(std::move(name), expected,
+                          [reader = std::move(reader)](Component& component, const nlohmann::json& value, ObjectLinks& links) {
+                            return reader(static_cast<T&>(component), value, links);
+                          });
     return *this;
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -90,6 +91,18 @@ bool ReadJsonValue(const nlohmann::json& value, T& out) {
   } catch (const nlohmann::json::exception&) {
     return false;
   }
+  return true;
+}
+
+// An array field: a JSON array whose every item is a T. One bad item refuses the whole array.
+template <JsonValueType T>
+bool ReadJsonValue(const nlohmann::json& value, std::vector<T>& out) {
+  if (!value.is_array()) return false;
+  std::vector<T> items(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (!ReadJsonValue(value[i], items[i])) return false;
+  }
+  out = std::move(items);
   return true;
 }
 

@@ -110,7 +110,10 @@ class Slider : public Component, public PointerDownTarget, public DragTarget {
 // A viewport showing part of a larger content rect. NormalizedPosition is (0, 0) with the content's
 // bottom-left corner at the viewport's, (1, 1) with the top-right corners together; along an axis
 // where the content is no larger than the viewport it reads 0 and setting it does nothing.
-// Dragging moves the content along the enabled axes, held inside those bounds.
+// Dragging moves the content along the enabled axes, held inside those bounds; with the movement
+// Unrestricted it follows the drag freely (a knob inside a joystick ring).
+enum class ScrollMovement { Clamped = 0, Unrestricted = 1 };
+
 class ScrollRect : public Component, public DragBeginTarget, public DragTarget, public DragEndTarget {
  public:
   RectTransform* Content() const { return m_content.Get(); }
@@ -122,6 +125,8 @@ class ScrollRect : public Component, public DragBeginTarget, public DragTarget, 
   void SetHorizontal(bool horizontal) { m_horizontal = horizontal; }
   bool Vertical() const { return m_vertical; }
   void SetVertical(bool vertical) { m_vertical = vertical; }
+  ScrollMovement Movement() const { return m_movement; }
+  void SetMovement(ScrollMovement movement) { m_movement = movement; }
 
   Vector2 NormalizedPosition() const;
   // Each component is clamped to 0..1.
@@ -151,6 +156,7 @@ class ScrollRect : public Component, public DragBeginTarget, public DragTarget, 
   Ref<RectTransform> m_viewport;
   bool m_horizontal = true;
   bool m_vertical = true;
+  ScrollMovement m_movement = ScrollMovement::Clamped;
   bool m_dragging = false;
   ListenerList<Vector2> m_onValueChanged;
 };

@@ -1,0 +1,91 @@
+// The animators allocate nothing per frame: a world full of them allocates no more per frame
+// than the same world without them. This binary counts every global allocation.
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/render/camera.h"
+#include "engine/render/renderers.h"
+#include "gameplay/followers.h"
+#include "gameplay/rotators.h"
+#include "gameplay/sprite_animators.h"
+#include "gameplay_test_support.h"
+
+namespace {
+bool g_counting = false;
+long g_allocations = 0;
+
+void* CountedAllocate(std::size_t size) {
+  if (g_counting) ++g_allocations;
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAllocate(size); }
+void* operator new[](std::size_t size) { return CountedAllocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (g_counting) ++g_allocations;
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+namespace Engine::Testing {
+namespace {
+
+class AnimatorAllocationTest : public GameplayTest {
+ protected:
+  // Allocations in `frames` frames in which the movers move.
+  long AllocationsOver(int frames) {
+    g_allocations = 0;
+    g_counting = true;
+    for (int frame = 0; frame < frames; ++frame) {
+      for (SceneObject* mover : movers) mover->GetTransform().SetPosition({0.01f * static_cast<float>(frame % 7), 0, 0});
+      player->Step(0.05f);
+    }
+    g_counting = false;
+    return g_allocations;
+  }
+
+  // A world of every animator: sprite animations switching frames every frame (names past the
+  // small-string buffer, so a copied name would allocate), facing sprites turning, eyes and
+  // springs on moving bodies, spinners and lookers.
+  void Populate() {
+    for (int i = 0; i < 20; ++i) {
+      Build(R"({ "name": "Walker", "components": [ { "type": "SpriteRenderer" },
+          { "type": "SpriteAnimation", "fields": { "interval": 0.04, "Sprites": [
+            { "atlas": "CharacterAtlasWithALongName", "name": "Walk_frame_number_0" },
+            { "atlas": "CharacterAtlasWithALongName", "name": "Walk_frame_number_1" },
+            { "atlas": "CharacterAtlasWithALongName", "name": "Walk_frame_number_2_longer_still" } ] } } ] })");
+      Build(R"({ "name": "Unit", "components": [ { "type": "SpriteRenderer" }, { "type": "Rotate" },
+          { "type": "DirectionSpriteComponent", "fields": { "Sprites": [
+            { "sprite": { "atlas": "CharacterAtlasWithALongName", "name": "Facing_north_sprite" } },
+            { "sprite": { "atlas": "CharacterAtlasWithALongName", "name": "Facing_east_sprite_x" }, "FlipX": true } ] } } ] })");
+      movers.push_back(Build(R"({ "name": "Body", "components": [ { "type": "EyeFollow", "fields": { "Eye": "Eye", "Eyeball": "Eye/Ball" } } ],
+          "children": [ { "name": "Eye", "children": [ { "name": "Ball" } ] } ] })"));
+      movers.push_back(Build(R"({ "name": "Rig", "children": [ { "name": "Target" },
+          { "name": "Tail", "components": [ { "type": "SpringFollow", "fields": { "Target": "", "Current": "Tail" } },
+                                            { "type": "ObjRotate" }, { "type": "LookRotation" } ] } ] })"));
+      Build(R"({ "name": "Label", "components": [ { "type": "LookAtCamera", "fields": { "IsLootAtMain": true } } ] })");
+    }
+  }
+
+  std::vector<SceneObject*> movers;
+};
+
+TEST_F(AnimatorAllocationTest, AWorldOfAnimatorsAllocatesNoMorePerFrameThanAnEmptyOne) {
+  SceneObject::Create("Camera")->AddComponent<Camera>()->GetTransform().SetPosition({0, 0, -10});
+  player->Step(0.05f);
+  const long empty = AllocationsOver(60);
+
+  Populate();
+  AllocationsOver(10);  // first frames, first sprite names
+  EXPECT_EQ(AllocationsOver(60), empty);
+}
+
+}  // namespace
+}  // namespace Engine::Testing

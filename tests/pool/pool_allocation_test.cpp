@@ -1,0 +1,70 @@
+// Taking from pools and giving back allocates nothing once the pools exist. This binary counts
+// every global allocation.
+#include <cstdlib>
+#include <new>
+
+#include "pool_test_support.h"
+
+namespace {
+bool g_counting = false;
+long g_allocations = 0;
+
+void* CountedAllocate(std::size_t size) {
+  if (g_counting) ++g_allocations;
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAllocate(size); }
+void* operator new[](std::size_t size) { return CountedAllocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (g_counting) ++g_allocations;
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+namespace Veltra::Testing {
+namespace {
+
+struct Spark {
+  int id = 0;
+};
+
+TEST_F(PoolTest, TakingAndGivingBackAllocateNothing) {
+  pools->CreatePool("Bullet", 16, 16, bullet);
+  ObjectPool<Spark*>& sparks = pools->CreatePool<Spark*>(nullptr, nullptr);
+  std::vector<Spark> sparkStore(16);
+  for (Spark& spark : sparkStore) sparks.Release(&spark);
+  Engine::SceneObject* gun = Engine::SceneObject::Create("Gun");
+  std::vector<Engine::SceneObject*> taken;
+  taken.reserve(16);
+  std::vector<Spark*> lit;
+  lit.reserve(16);
+  auto cycle = [&] {
+    for (int i = 0; i < 16; ++i) {
+      taken.push_back(pools->Get("Bullet"));
+      taken.back()->SetParent(gun, false);
+      lit.push_back(pools->Get<Spark*>());
+    }
+    for (Engine::SceneObject* object : taken) pools->Release("Bullet", object);
+    for (Spark* spark : lit) pools->Release(spark);
+    taken.clear();
+    lit.clear();
+  };
+  cycle();  // warm-up: the gun's child list reaches its size
+
+  g_allocations = 0;
+  g_counting = true;
+  for (int frame = 0; frame < 50; ++frame) cycle();
+  g_counting = false;
+  EXPECT_EQ(g_allocations, 0);
+  EXPECT_EQ(pools->GetPool("Bullet")->availableObjStack.size(), 16u);
+}
+
+}  // namespace
+}  // namespace Veltra::Testing
