@@ -23,6 +23,7 @@
 #include "engine/core/files.h"
 #include "engine/core/player.h"
 #include "engine/core/scene_object.h"
+#include "test_support/frame_stepping.h"
 
 namespace {
 
@@ -84,11 +85,12 @@ double LoadThroughManager(const Fixture& fixture) {
   AssetBundleManager::SetLogMode(AssetBundles::LogMode::JustErrors);  // as the loading facade runs it
 
   const std::string manifestText = Engine::EncodeBundleManifest(fixture.entries).dump();
-  std::string error;
-  Engine::AssetBundle* manifestBundle = Engine::AssetBundle::LoadFromMemory(
-      Engine::WriteBundle({{std::string(Engine::kBundleManifestAssetName), Engine::AssetType::BundleManifest,
-                            std::vector<uint8_t>(manifestText.begin(), manifestText.end())}}),
-      "Android", &error);
+  Engine::AssetBundle* manifestBundle =
+      Engine::AssetBundle::LoadFromMemory(
+          Engine::WriteBundle({{std::string(Engine::kBundleManifestAssetName), Engine::AssetType::BundleManifest,
+                                std::vector<uint8_t>(manifestText.begin(), manifestText.end())}}),
+          "Android")
+          .Value();
   AssetBundleManager::SetAssetBundleManifestObject(
       manifestBundle->LoadAsset<Engine::BundleManifest>(Engine::kBundleManifestAssetName));
   Engine::SceneObject::Create(AssetBundleManager::DriverName)->AddComponent<AssetBundleManager>();
@@ -99,11 +101,9 @@ double LoadThroughManager(const Fixture& fixture) {
   for (int k = 0; k < kBundles; ++k)
     loads.push_back(AssetBundleManager::LoadAssetAsync(fixture.names[k], "Data" + std::to_string(k), Engine::AssetType::TextAsset));
   const auto allDone = [&] { return std::ranges::all_of(loads, [](const auto& load) { return load->IsDone(); }); };
-  int frames = 0;
-  while (!allDone()) {
-    player.Step(0.016f);
-    if (++frames > 100000) return std::fprintf(stderr, "the loads did not finish\n"), std::exit(1), 0.0;
-  }
+  const Engine::Testing::StepOptions backToBack{.deltaSeconds = 0.016f, .betweenFrames = std::chrono::milliseconds(0)};
+  const Engine::Testing::SteppedFrames stepped = Engine::Testing::StepFramesUntil(player, allDone, backToBack);
+  if (!stepped) return std::fprintf(stderr, "%s\n", stepped.Describe("the loads' end", backToBack).c_str()), std::exit(1), 0.0;
   const double seconds = Seconds(start);
   uint64_t loaded = 0;
   for (const auto& load : loads) {

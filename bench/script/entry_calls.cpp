@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -25,6 +24,7 @@
 #include "shell/mgr.h"
 #include "shell/mgr_setup.h"
 #include "temp_folder.h"
+#include "test_support/frame_stepping.h"
 
 namespace Bench {
 namespace {
@@ -88,11 +88,9 @@ class StartedHotFix {
       ended = true;
       error = stopped;
     });
-    for (int frame = 0; frame < 3000 && !ended; ++frame) {
-      player_->Step(kDeltaTime);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!ended) log_.Fail("ILRMgr::Initialize did not end within 3000 frames");
+    const Engine::Testing::StepOptions options{.deltaSeconds = kDeltaTime};
+    const Engine::Testing::SteppedFrames stepped = Engine::Testing::StepFramesUntil(*player_, [&] { return ended; }, options);
+    if (!stepped) log_.Fail(stepped.Describe("the end of ILRMgr::Initialize", options));
     if (error) log_.Fail("ILRMgr::Initialize failed: " + Engine::Log::DescribeException(error));
   }
 

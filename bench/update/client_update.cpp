@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/player.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/present/terminal_presenter.h"
 #include "engine/ui/canvas.h"
@@ -22,8 +23,10 @@
 #include "engine/ui/registry.h"
 #include "resource_set.h"
 #include "shell/app_setting.h"
+#include "shell/main.h"
 #include "shell/managers.h"
 #include "shell/mgr.h"
+#include "test_support/frame_stepping.h"
 #include "ui/ui_mgr.h"
 #include "update/ver_check_lang.h"
 #include "update/version_check_mgr.h"
@@ -73,6 +76,9 @@ class Deadline {
   explicit Deadline(double seconds)
       : m_end(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))) {}
   [[nodiscard]] bool Passed() const { return Clock::now() >= m_end; }
+  [[nodiscard]] std::chrono::seconds Left() const {
+    return std::chrono::ceil<std::chrono::seconds>(std::max(m_end - Clock::now(), Clock::duration::zero()));
+  }
 
  private:
   Clock::time_point m_end;
@@ -87,7 +93,7 @@ class AppRun {
         m_drawing(&m_discard) {
     Engine::RegisterUiComponents();
     Veltra::RegisterUpdateComponents();
-    ForgetEarlierRuns();
+    Veltra::RestoreShellStartState();  // what an earlier run left behind
     Engine::PlayerOptions options;
     options.packageDir = packageDir;
     options.dataDir = dataDir;
@@ -109,12 +115,9 @@ class AppRun {
 
   ~AppRun() {
     Manager().onDownloadProgress = nullptr;
-    Veltra::Mgr::UI = {};
-    Veltra::Mgr::VersionCheck = {};
-    Veltra::Mgr::Task = {};
     m_presenter.reset();
     m_player.reset();
-    ForgetEarlierRuns();
+    Veltra::RestoreShellStartState();
     Engine::Log::SetHandler(std::move(m_previousLog));
   }
   AppRun(const AppRun&) = delete;
@@ -136,17 +139,17 @@ class AppRun {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
 
+  // Frames of real time, one after the other, until `done` holds or the deadline passes.
   bool StepUntil(const std::function<bool()>& done, const Deadline& deadline) {
-    while (!done()) {
-      if (deadline.Passed()) return false;
-      StepFrame();
-    }
-    return true;
+    const Engine::Testing::SteppedFrames stepped = Engine::Testing::StepFramesUntil(
+        *m_player, done, {.realTimeDeltas = true, .betweenFrames = std::chrono::milliseconds(0), .wallTimeCap = deadline.Left()});
+    m_lastFrameStart = Clock::now();
+    return stepped.held;
   }
 
   void StepFor(double seconds) {
-    const Deadline end(seconds);
-    while (!end.Passed()) StepFrame();
+    const double until = Engine::Time::RealtimeSinceStartup() + seconds;
+    StepUntil([until] { return Engine::Time::RealtimeSinceStartup() >= until; }, Deadline(seconds * 2 + 10));
   }
 
   // A press and release on the middle of `button`, a frame each.
@@ -167,12 +170,6 @@ class AppRun {
   const std::string& LastError() const { return m_lastError; }
 
  private:
-  // The statics a run leaves behind: switches, the language table, the bundle locations.
-  static void ForgetEarlierRuns() {
-    Veltra::AppSetting::RestoreStartValues();
-    Veltra::VerCheckLang::Reset();
-    AssetBundles::AssetBundleManager::assetBundleURL.clear();
-  }
 
   void Note(Engine::LogType type, std::string_view message) {
     if (type != Engine::LogType::Error && type != Engine::LogType::Exception) return;

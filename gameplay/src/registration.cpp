@@ -7,12 +7,15 @@
 #include "engine/render/registry.h"
 #include "engine/serialize/component_registry.h"
 #include "gameplay/behavior_tree.h"
+#include "gameplay/collider_relays.h"
 #include "gameplay/followers.h"
 #include "gameplay/joystick.h"
 #include "gameplay/lightmap_settings.h"
+#include "gameplay/mouse_move_component.h"
 #include "gameplay/part_lists.h"
 #include "gameplay/rotators.h"
 #include "gameplay/sprite_animators.h"
+#include "terrain_registration.h"
 
 namespace {
 
@@ -124,6 +127,46 @@ void RegisterLightmaps() {
       .Field("m_Lightmaps", &PrefabLightmapData::m_Lightmaps);
 }
 
+void RegisterPointerMovement() {
+  ComponentRegistry::Register<MouseMoveComponent>("MouseMoveComponent")
+      .Field("moveTarget", &MouseMoveComponent::moveTarget)
+      .Field("distanceVector", &MouseMoveComponent::distanceVector)
+      .Field("isInitialize", &MouseMoveComponent::isInitialize)
+      .Field("mCamera", &MouseMoveComponent::mCamera)
+      .Field("bottonLeft", &MouseMoveComponent::bottonLeft)
+      .Field("topRight", &MouseMoveComponent::topRight)
+      .Field("time", &MouseMoveComponent::time)
+      .Field("isDrag", &MouseMoveComponent::isDrag)
+      .Field("currMousePos", &MouseMoveComponent::currMousePos)
+      .Field("targetLastPos", &MouseMoveComponent::targetLastPos)
+      .Field("moveDis", &MouseMoveComponent::moveDis);
+  ComponentRegistry::Register<CameraFollowComponent>("CameraFollowComponent")
+      .Field("target", &CameraFollowComponent::target)
+      .Field("Position", &CameraFollowComponent::Position)
+      .Field("Rotation", &CameraFollowComponent::Rotation)
+      .Field("smooth", &CameraFollowComponent::smooth)
+      .Field("movePosition", &CameraFollowComponent::movePosition)
+      .Field("IsFollow", &CameraFollowComponent::IsFollow)
+      .Field("Camera", &CameraFollowComponent::Camera);
+}
+
+void RegisterCollisionRelays() {
+  ComponentRegistry::Register<ColliderData>("ColliderData")
+      .Field("Layer", &ColliderData::Layer)
+      .Field("Id", &ColliderData::Id)
+      .Field("Invalid", &ColliderData::Invalid)
+      .Field("Group", &ColliderData::Group);
+  ComponentRegistry::Register<BulletCollider>("BulletCollider")
+      .Field("Collision", &BulletCollider::Collision)
+      .Field("Rigidbody", &BulletCollider::Rigidbody)
+      .Field("stayCheckTime", &BulletCollider::stayCheckTime)
+      .Field("ColliderData", &BulletCollider::ColliderData)
+      .Field("mStayTimeCount", &BulletCollider::mStayTimeCount);
+  ComponentRegistry::Register<PlayerCollider>("PlayerCollider")
+      .Field("Collision", &PlayerCollider::Collision)
+      .Field("ColliderData", &PlayerCollider::ColliderData);
+}
+
 }  // namespace
 
 void RegisterGameplayComponents() {
@@ -131,5 +174,8 @@ void RegisterGameplayComponents() {
   RegisterPartLists();
   RegisterJoysticks();
   RegisterLightmaps();
+  RegisterPointerMovement();
+  RegisterCollisionRelays();
+  RegisterTerrainComponents();
   Engine::DataAssetClasses::Register<BTNodeAsset>(BTNodeAsset::kClassName);
 }

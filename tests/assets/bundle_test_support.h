@@ -1,20 +1,19 @@
 #pragma once
 // Bundles built by veltra-bundle from tests/assets/fixture, served by a loopback HTTP server, and a
 // shell run (player, registry) to load them with.
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
 #include "engine/serialize/component_registry.h"
 #include "shell_test_support.h"
 #include "test_support/loopback_http_server.h"
+#include "test_support/step_until.h"
 
 namespace Veltra::Testing {
 
@@ -40,15 +39,13 @@ class BundleTest : public ShellTest {
 
   void SetUp() override {
     ShellTest::SetUp();
-    AssetBundles::AssetBundleManager::RestoreStartState();
     Engine::ComponentRegistry::Register<AtlasRef>("Test.AtlasRef").Field("atlas", &AtlasRef::atlas);
     StartPlayer();
     server = std::make_unique<LoopbackHttpServer>(Built());
   }
   void TearDown() override {
-    player.reset();
+    ShellTest::TearDown();
     server.reset();
-    AssetBundles::AssetBundleManager::RestoreStartState();
   }
 
   // What the version check does once the resources are current: every bundle of the manifest gets
@@ -64,14 +61,9 @@ class BundleTest : public ShellTest {
   }
   std::string FileBase() const { return "file://" + Built().string() + "/"; }
 
-  // Runs frames until `done` holds; transfers on loopback need a little wall time between frames.
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      player->Step(0.016f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+  // Runs frames until `done` holds; transfers on loopback get a little wall time between frames.
+  ::testing::AssertionResult StepUntil(const std::function<bool()>& done) {
+    return Engine::Testing::StepUntil(*player, done, {.deltaSeconds = 0.016f});
   }
 
   // Loads the manifest through the bundle manager from the server and waits until it is installed.

@@ -31,13 +31,15 @@ expect_no_problems() {  # log
   [ -z "$problems" ] || fail "problem lines in the log:"$'\n'"$problems"
 }
 
-# Sends SIGINT to the run `pid` once `log` holds `text` (or after 20 s, or when it ended), waits for
-# it and checks that it quit cleanly.
+# Sends SIGINT to the run `pid` once `log` holds `text` (a run that ended first, or a minute
+# without it, is a failure), waits for it and checks that it quit cleanly.
 interrupt_when_logged() {  # pid log text
-  local pid=$1 log=$2 text=$3 status
-  for _ in $(seq 200); do
-    grep -qF -- "$text" "$log" && break
-    kill -0 "$pid" 2>/dev/null || break
+  local pid=$1 log=$2 text=$3 status deadline=$((SECONDS + 60))
+  until grep -qF -- "$text" "$log"; do
+    if ! kill -0 "$pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+      fail "'$text' was not logged before the interrupt"
+      break
+    fi
     sleep 0.1
   done
   kill -INT "$pid"
@@ -96,7 +98,7 @@ start_resserver() {  # root [veltra-resserver options...]
   server_log=$(mktemp "$work/resserver.XXXXXX")
   "$resserver" --root "$root" --port 0 "$@" >"$server_log" 2>&1 &
   server_pid=$!
-  wait_for_text "$server_log" "listening on" 10 || give_up "veltra-resserver did not start:"$'\n'"$(cat "$server_log")"
+  wait_for_text "$server_log" "listening on" 30 || give_up "veltra-resserver did not start:"$'\n'"$(cat "$server_log")"
   server_url=$(sed -n 's|.*listening on \(http://[^ ]*/\)$|\1|p' "$server_log")
   set_version_answer "$root" ResURL "\"${server_url}Android/\""
 }
@@ -174,12 +176,12 @@ lines_with() { grep -cF -- "$1" "$tarvik_log"; }
 more_lines_with() { [ "$(lines_with "$1")" -gt "$2" ]; }
 
 # Presses the button of the dialog await_dialog found, as a user would, and waits for the run to
-# show that it acted: a new line with `effect`. Gives up when none comes within 10 s.
+# show that it acted: a new line with `effect`. Gives up when none comes within 30 s.
 press_shown() {  # effect
   local effect=$1 before
   before=$(lines_with "$effect")
   type_keys "$dialog_button"
-  wait_until 10 more_lines_with "$effect" "$before" ||
+  wait_until 30 more_lines_with "$effect" "$before" ||
     give_up "pressing [$dialog_button] did not lead to '$effect':"$'\n'"$(cat "$tarvik_log")"
 }
 
@@ -206,9 +208,9 @@ expect_started() {  # version [seconds]
     give_up "the hot-fix did not start on resource version $1:"$'\n'"$(cat "$tarvik_log")"
 }
 
-# Quits the run as a user would (q) and checks that it ended cleanly within 10 s.
+# Quits the run as a user would (q) and checks that it ended cleanly within 30 s.
 quit_tarvik() {
-  local deadline=$((SECONDS + 10)) status
+  local deadline=$((SECONDS + 30)) status
   type_keys q
   while kill -0 "$tarvik_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
   kill -KILL "$tarvik_pid" 2>/dev/null

@@ -49,10 +49,9 @@ class AssetBundleTest : public PlayerTest {
   }
 
   AssetBundle* LoadBundle(std::string name, const std::vector<TestAsset>& assets) {
-    std::string error;
-    AssetBundle* bundle = AssetBundle::LoadFromMemory(MakeBundle(assets), std::move(name), &error);
-    EXPECT_NE(bundle, nullptr) << error;
-    return bundle;
+    const Result<AssetBundle*> loaded = AssetBundle::LoadFromMemory(MakeBundle(assets), std::move(name));
+    EXPECT_TRUE(loaded) << loaded.Error();
+    return loaded ? loaded.Value() : nullptr;
   }
   AssetBundle* LoadUiBundle() {
     return LoadBundle("ui", {{"Logo", AssetType::Texture, std::string(kTextureJson)},
@@ -139,9 +138,9 @@ TEST_F(AssetBundleTest, BundlesAndAssetsEndWithThePlayer) {
   AssetBundle* bundle = LoadUiBundle();
   const Ref<AssetBundle> bundleRef = bundle;
   const Ref<Texture> texture = bundle->LoadAsset<Texture>("Logo");
-  std::string error;
-  EXPECT_EQ(AssetBundle::LoadFromMemory(MakeBundle({}), "ui", &error), nullptr);
-  EXPECT_THAT(error, HasSubstr("a bundle named \"ui\" is loaded already"));
+  const Result<AssetBundle*> again = AssetBundle::LoadFromMemory(MakeBundle({}), "ui");
+  EXPECT_FALSE(again);
+  EXPECT_THAT(again.Error(), HasSubstr("a bundle named \"ui\" is loaded already"));
 
   Relaunch();
   EXPECT_EQ(bundleRef.Get(), nullptr);

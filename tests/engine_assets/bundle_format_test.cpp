@@ -39,9 +39,9 @@ TEST_F(BundleFormatTest, EveryAssetTypeSurvivesTheRoundTrip) {
       {"AssetBundleManifest", AssetType::BundleManifest,
        R"({ "bundles": { "a": { "hash": "h", "dependencies": [], "allDependencies": [] } } })"},
   });
-  std::string error;
-  AssetBundle* bundle = AssetBundle::LoadFromMemory(file, "every", &error);
-  ASSERT_NE(bundle, nullptr) << error;
+  const Result<AssetBundle*> loaded = AssetBundle::LoadFromMemory(file, "every");
+  ASSERT_TRUE(loaded) << loaded.Error();
+  AssetBundle* bundle = loaded.Value();
   EXPECT_THAT(bundle->AssetNames(),
               ElementsAre("AssetBundleManifest", "Battle", "Click", "Common", "Glow", "Level3", "Logo", "Notes", "Root"));
 
@@ -111,8 +111,9 @@ TEST_F(BundleFormatTest, ReadingOneAssetTouchesOnlyItsBytes) {
 
   // Through a loaded bundle: the good asset loads although its neighbours are garbage.
   LogCapture log;
-  AssetBundle* bundle = AssetBundle::LoadFromMemory(file, "mixed", nullptr);
-  ASSERT_NE(bundle, nullptr);
+  const Result<AssetBundle*> loaded = AssetBundle::LoadFromMemory(file, "mixed");
+  ASSERT_TRUE(loaded) << loaded.Error();
+  AssetBundle* bundle = loaded.Value();
   EXPECT_EQ(bundle->LoadAsset<Texture>("Good")->Width(), 512);
   EXPECT_THAT(log.Errors(), IsEmpty());
   EXPECT_EQ(bundle->LoadAsset<Texture>("Broken"), nullptr);
@@ -124,9 +125,9 @@ TEST_F(BundleFormatTest, ABundleFileIsReadOnDemandAndSurvivesBeingCutShortLater)
   const std::vector<uint8_t> file = MakeBundle({{"Logo", AssetType::Texture, std::string(kTextureJson)}, {"Notes", AssetType::TextAsset, "notes"}});
   const auto path = DataDir() / "ui.bundle";
   WriteFile(path, std::string(file.begin(), file.end()));
-  std::string error;
-  AssetBundle* bundle = AssetBundle::LoadFromFile(path, "ui", &error);
-  ASSERT_NE(bundle, nullptr) << error;
+  const Result<AssetBundle*> loaded = AssetBundle::LoadFromFile(path, "ui");
+  ASSERT_TRUE(loaded) << loaded.Error();
+  AssetBundle* bundle = loaded.Value();
   EXPECT_EQ(bundle->LoadAsset<Texture>("Logo")->Height(), 256);
 
   // The payloads are read when asked for, so a file cut short afterwards fails that load only.
@@ -136,8 +137,9 @@ TEST_F(BundleFormatTest, ABundleFileIsReadOnDemandAndSurvivesBeingCutShortLater)
   EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("ended before byte " + std::to_string(file.size()))));
   EXPECT_EQ(bundle->LoadAsset<Texture>("Logo")->Height(), 256);
 
-  EXPECT_EQ(AssetBundle::LoadFromFile(DataDir() / "missing.bundle", "missing", &error), nullptr);
-  EXPECT_THAT(error, HasSubstr("cannot open bundle file " + (DataDir() / "missing.bundle").string()));
+  const Result<AssetBundle*> missing = AssetBundle::LoadFromFile(DataDir() / "missing.bundle", "missing");
+  EXPECT_FALSE(missing);
+  EXPECT_THAT(missing.Error(), HasSubstr("cannot open bundle file " + (DataDir() / "missing.bundle").string()));
 }
 
 struct BadFile {
@@ -182,19 +184,19 @@ std::vector<BadFile> BadFiles() {
 
 TEST_F(BundleFormatTest, BadFilesAreRefusedWithAClearReason) {
   for (const BadFile& bad : BadFiles()) {
-    std::string error;
-    EXPECT_EQ(AssetBundle::LoadFromMemory(bad.file.Build(), "bad", &error), nullptr) << bad.label;
-    EXPECT_THAT(error, HasSubstr(bad.expected)) << bad.label;
-    EXPECT_THAT(error, HasSubstr("bundle \"bad\"")) << bad.label;
+    const Result<AssetBundle*> loaded = AssetBundle::LoadFromMemory(bad.file.Build(), "bad");
+    EXPECT_FALSE(loaded) << bad.label;
+    EXPECT_THAT(loaded.Error(), HasSubstr(bad.expected)) << bad.label;
+    EXPECT_THAT(loaded.Error(), HasSubstr("bundle \"bad\"")) << bad.label;
   }
   // An empty index is a valid, empty bundle; these are the cases around it.
   RawBundle empty;
-  EXPECT_NE(AssetBundle::LoadFromMemory(empty.Build(), "empty", nullptr), nullptr);
+  EXPECT_TRUE(AssetBundle::LoadFromMemory(empty.Build(), "empty"));
   for (size_t size : {0, 7, 15}) {
-    std::string error;
     const std::vector<uint8_t> file(size, 'V');
-    EXPECT_EQ(AssetBundle::LoadFromMemory(file, "short", &error), nullptr);
-    EXPECT_THAT(error, HasSubstr("truncated: " + std::to_string(size) + " bytes")) << size;
+    const Result<AssetBundle*> loaded = AssetBundle::LoadFromMemory(file, "short");
+    EXPECT_FALSE(loaded);
+    EXPECT_THAT(loaded.Error(), HasSubstr("truncated: " + std::to_string(size) + " bytes")) << size;
   }
 }
 
@@ -217,8 +219,9 @@ TEST_F(BundleFormatTest, MalformedPayloadsGiveNullAndAnError) {
       {"Data", AssetType::DataAsset, "[1, 2"},
       {"Orphan", AssetType::BundleManifest, R"({ "bundles": { "a": { "hash": "h", "dependencies": ["b"] } } })"},
   };
-  AssetBundle* bundle = AssetBundle::LoadFromMemory(MakeBundle(cases), "malformed", nullptr);
-  ASSERT_NE(bundle, nullptr);
+  const Result<AssetBundle*> loaded = AssetBundle::LoadFromMemory(MakeBundle(cases), "malformed");
+  ASSERT_TRUE(loaded) << loaded.Error();
+  AssetBundle* bundle = loaded.Value();
   const std::map<std::string, std::string> expected{
       {"NotJson", "not valid JSON"},         {"NoWidth", "\"width\" is missing"},
       {"NegativeWidth", "must not be negative"}, {"TextRect", "\"rect\" must be [x, y, width, height]"},
@@ -240,9 +243,9 @@ enum class Outcome { Loaded, Refused, RefusedSilently };
 
 // Loads a mutated file and, when it loads, every asset its index lists.
 Outcome ExerciseMutant(const std::vector<uint8_t>& file) {
-  std::string error;
-  AssetBundle* bundle = AssetBundle::LoadFromMemory(file, "mutant", &error);
-  if (!bundle) return error.empty() ? Outcome::RefusedSilently : Outcome::Refused;
+  const Result<AssetBundle*> loaded = AssetBundle::LoadFromMemory(file, "mutant");
+  if (!loaded) return loaded.Error().empty() ? Outcome::RefusedSilently : Outcome::Refused;
+  AssetBundle* bundle = loaded.Value();
   for (const std::string& name : bundle->AssetNames()) {
     for (AssetType type : {AssetType::TextAsset, AssetType::ObjectTemplate, AssetType::Texture, AssetType::SpriteAtlas,
                            AssetType::Scene, AssetType::BundleManifest}) {
@@ -266,10 +269,10 @@ TEST_F(BundleFormatTest, MutatedFilesNeverCrashTheReader) {
   std::map<Outcome, int> outcomes;
   // Every proper prefix misses part of the last payload, so each must be refused.
   for (size_t size = 0; size < valid.size(); ++size) {
-    std::string error;
     const std::vector<uint8_t> prefix(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(size));
-    ASSERT_EQ(AssetBundle::LoadFromMemory(prefix, "prefix", &error), nullptr) << size;
-    ASSERT_FALSE(error.empty());
+    const Result<AssetBundle*> loaded = AssetBundle::LoadFromMemory(prefix, "prefix");
+    ASSERT_FALSE(loaded) << size;
+    ASSERT_FALSE(loaded.Error().empty());
   }
   std::mt19937 random(20261230);
   auto position = [&](size_t limit) { return std::uniform_int_distribution<size_t>(0, limit - 1)(random); };

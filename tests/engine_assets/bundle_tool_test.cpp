@@ -135,21 +135,25 @@ TEST_F(BundleToolTest, BuildsNamedBundlesAndAnABFilesListWithHashesAndSizes) {
   EXPECT_THAT(names, ElementsAre("Android", "data/config.bundle", "scene/level/battle.scene.bundle", "ui/logo.hd", "ui/logo.sd",
                                  "ui/uiroot.prefab.bundle", "uiatlas/common.spriteatlas.bundle", "uiatlas/common.texture.bundle"));
 
-  AssetBundle* config = AssetBundle::LoadFromFile(Out() / "data/config.bundle", "data/config.bundle", nullptr);
-  ASSERT_NE(config, nullptr);
+  const Result<AssetBundle*> configLoaded = AssetBundle::LoadFromFile(Out() / "data/config.bundle", "data/config.bundle");
+  ASSERT_TRUE(configLoaded) << configLoaded.Error();
+  AssetBundle* config = configLoaded.Value();
   EXPECT_THAT(config->AssetNames(), ElementsAre("Hero", "Item"));
-  AssetBundle* root = AssetBundle::LoadFromFile(Out() / "ui/uiroot.prefab.bundle", "ui/uiroot.prefab.bundle", nullptr);
-  ASSERT_NE(root, nullptr);
+  const Result<AssetBundle*> rootLoaded = AssetBundle::LoadFromFile(Out() / "ui/uiroot.prefab.bundle", "ui/uiroot.prefab.bundle");
+  ASSERT_TRUE(rootLoaded) << rootLoaded.Error();
+  AssetBundle* root = rootLoaded.Value();
   EXPECT_THAT(root->AssetNames(), ElementsAre("UIRoot"));
-  AssetBundle* hd = AssetBundle::LoadFromFile(Out() / "ui/logo.hd", "ui/logo.hd", nullptr);
-  ASSERT_NE(hd, nullptr);
+  const Result<AssetBundle*> hdLoaded = AssetBundle::LoadFromFile(Out() / "ui/logo.hd", "ui/logo.hd");
+  ASSERT_TRUE(hdLoaded) << hdLoaded.Error();
+  AssetBundle* hd = hdLoaded.Value();
   EXPECT_EQ(hd->LoadAsset<Texture>("Logo")->Width(), 256);
 }
 
 TEST_F(BundleToolTest, TheManifestHoldsDependenciesFromReferencesHashesAndVariants) {
   ASSERT_EQ(Build().status, 0);
-  AssetBundle* bundle = AssetBundle::LoadFromFile(Out() / "Android", "Android", nullptr);
-  ASSERT_NE(bundle, nullptr);
+  const Result<AssetBundle*> bundleLoaded = AssetBundle::LoadFromFile(Out() / "Android", "Android");
+  ASSERT_TRUE(bundleLoaded) << bundleLoaded.Error();
+  AssetBundle* bundle = bundleLoaded.Value();
   const BundleManifest* manifest = bundle->LoadAsset<BundleManifest>(kBundleManifestAssetName);
   ASSERT_NE(manifest, nullptr);
   EXPECT_THAT(manifest->GetDirectDependencies("scene/level/battle.scene.bundle"), ElementsAre("ui/uiroot.prefab.bundle"));

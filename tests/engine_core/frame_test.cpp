@@ -197,6 +197,47 @@ TEST_F(FrameTest, FrameHooksRunAroundTheComponentPhases) {
   EXPECT_THAT(Take(journal), ElementsAre("FrameStart"));
 }
 
+// A service that writes its name into a journal when it runs and when it ends.
+class JournalService final : public PlayerService {
+ public:
+  JournalService(std::vector<std::string>& journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
+  ~JournalService() override { m_journal.push_back(m_name + " ends"); }
+  void Run() override { m_journal.push_back(m_name); }
+
+ private:
+  std::vector<std::string>& m_journal;
+  std::string m_name;
+};
+
+// Installed in the reverse of their order, part way through a run, the services still run in
+// their slots' order: the frame's order does not depend on which module was used first.
+TEST_F(FrameTest, EngineServicesRunInTheirSlotsOrderWhateverOrderTheyCameIn) {
+  AddRecorder("a");
+  player->AddFrameHook(FrameHook::FrameStart, [&] { journal.push_back("FrameStart hook"); });
+  player->AddFrameHook(FrameHook::PhysicsStep, [&] { journal.push_back("PhysicsStep hook"); });
+  const std::vector<std::pair<EngineService, const char*>> reversed = {
+      {EngineService::Physics2D, "Physics2D"}, {EngineService::Navigation, "Navigation"},
+      {EngineService::Tweens, "Tweens"},       {EngineService::AssetLoads, "AssetLoads"},
+      {EngineService::WebRequests, "WebRequests"}, {EngineService::Input, "Input"}};
+  for (const auto& [slot, name] : reversed) {
+    player->InstallService(slot, std::make_unique<JournalService>(journal, name));
+    player->Step(kShortFrame);
+  }
+  EXPECT_NE(player->FindService<JournalService>(EngineService::Tweens), nullptr);
+  EXPECT_THROW(player->InstallService(EngineService::Tweens, std::make_unique<JournalService>(journal, "again")),
+               std::logic_error);
+  Take(journal);
+
+  player->Step(0.02f);
+  EXPECT_THAT(Take(journal), ElementsAre("Input", "WebRequests", "AssetLoads", "Tweens", "Navigation",
+                                         "FrameStart hook", "a.OnPhysicsStep", "Physics2D", "PhysicsStep hook",
+                                         "a.OnUpdate", "a.OnLateUpdate"));
+  // They end after the world, the later ones first.
+  player.reset();
+  EXPECT_THAT(Take(journal), ElementsAre("a.OnDisable", "a.OnDestroy", "Physics2D ends", "Navigation ends",
+                                         "Tweens ends", "AssetLoads ends", "WebRequests ends", "Input ends"));
+}
+
 TEST_F(FrameTest, QuitRunsQuitCallbacksAtTheEndOfTheFrameAndSaves) {
   Recorder* a = AddRecorder("a");
   a->On("OnUpdate", [] { Application::Quit(); });

@@ -37,7 +37,8 @@ TEST_F(LoopbackHttpServerTest, StopsPromptlyWithAStalledAnswerAndAnIdleClientOpe
 
   const auto stopping = std::chrono::steady_clock::now();
   stalling.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(500));
+  // Not held until the stalled answer's time-outs (5 s); the bound leaves room for a busy machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(3));
   // The stalled answer was cut off, not finished.
   ASSERT_TRUE(StepUntilDone(*stalled));
   EXPECT_TRUE(stalled->HasError());

@@ -7,17 +7,14 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <utility>
 
 #include "engine/net/web_request.h"
 #include "engine_test_support.h"
 #include "test_support/loopback_http_server.h"
+#include "test_support/step_until.h"
 
 namespace Engine::Testing {
-
-// Enough frames for any loopback transfer and for time-outs of a second or two; a frame takes a
-// millisecond or more, because StepFrame sleeps that long.
-inline constexpr int kMaxFrames = 5000;
 
 // `count` bytes in a pattern that shows a lost, repeated or reordered piece.
 inline std::string PatternBytes(size_t count) {
@@ -28,20 +25,20 @@ inline std::string PatternBytes(size_t count) {
 
 class NetTest : public PlayerTest {
  protected:
-  // One frame, then a millisecond for the server's threads and curl's real-time clocks: loopback
-  // transfers need wall time, not frame time.
+  static constexpr StepOptions kStep{};
+
+  // One frame, then a millisecond of the player's idle wait for the server's threads and curl's
+  // real-time clocks: loopback transfers need wall time, not frame time.
   void StepFrame() {
-    player->Step(1.0f / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    player->Step(kStep.deltaSeconds);
+    player->WaitUntil(std::chrono::steady_clock::now() + kStep.betweenFrames);
   }
 
-  // Steps frames until `done` holds or kMaxFrames ran; returns whether it holds.
   template <typename Condition>
-  bool StepUntil(Condition done) {
-    for (int frame = 0; frame < kMaxFrames && !done(); ++frame) StepFrame();
-    return done();
+  ::testing::AssertionResult StepUntil(Condition done, const StepOptions& options = kStep) {
+    return Testing::StepUntil(*player, std::move(done), options);
   }
-  bool StepUntilDone(const WebRequest& request) {
+  ::testing::AssertionResult StepUntilDone(const WebRequest& request) {
     return StepUntil([&] { return request.IsDone(); });
   }
 

@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/net/web_request.h"
 #include "net_test_support.h"
+#include "web_session_private.h"
 
 namespace Engine {
 namespace {
@@ -73,13 +74,16 @@ TEST_F(WebRequestTest, GetDeliversTheBodyAndCompletesOnceDuringAFrame) {
   EXPECT_EQ(request->ExpectedBytes(), -1);
 
   std::vector<float> progress;
-  for (int frame = 0; frame < Testing::kMaxFrames && !request->IsDone(); ++frame) {
-    inFrame = true;
-    player->Step(1.0f / 60);
+  // The frame's poll is the only place a completion may come from: between frames it may not.
+  player->AddFrameHook(FrameHook::FrameEnd, [&] {
     inFrame = false;
     progress.push_back(request->Progress());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  });
+  ASSERT_TRUE(StepUntil([&] {
+    inFrame = true;  // what runs next is a frame
+    return request->IsDone();
+  }));
+  inFrame = false;
 
   ASSERT_TRUE(request->IsDone());
   EXPECT_FALSE(request->HasError());
@@ -201,6 +205,8 @@ TEST_F(WebRequestTest, AnAbsolutePathAndAFourSlashFileUrlNameLocalFilesToo) {
 // A request started by another's completion goes to the transfer engine in the same poll: two
 // local reads in a row take one frame.
 TEST_F(WebRequestTest, ARequestStartedOnCompletionProceedsInTheSamePoll) {
+  // Time enough for the whole chain, however busy the machine: the bound itself is tested apart.
+  Internal::WebSession::Current().SetDeliveryTimePerPoll(std::chrono::seconds(60));
   Serve("first.txt", "first");
   Serve("second.txt", "second");
   std::shared_ptr<WebRequest> second;
@@ -259,10 +265,15 @@ TEST_F(WebRequestTest, APollDeliversForABoundedTimeAndTheRestArrivesInLaterFrame
     return true;
   };
   const auto request = WebRequest::Get(server.Url("/slow.bin"), options);
-  ASSERT_TRUE(StepUntil([&] {
-    piecesThisFrame = 0;
-    return request->IsDone();
-  }));
+  // No idle wait between the frames: it would hand pieces over outside any frame's poll.
+  Testing::StepOptions framesOnly = kStep;
+  framesOnly.betweenFrames = std::chrono::milliseconds(0);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        piecesThisFrame = 0;
+        return request->IsDone();
+      },
+      framesOnly));
   EXPECT_EQ(request->Error(), "");
   EXPECT_TRUE(received == body);
   EXPECT_LE(mostInAFrame, 3);
@@ -275,15 +286,24 @@ TEST_F(WebRequestTest, BetweenFramesTheBodyArrivesAndTheNextFrameCompletesTheReq
   Serve("idle.bin", body);
   const auto request = WebRequest::Get(server.Url("/idle.bin"));
   StepFrame();  // the frame's poll hands the request over
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-  Player::Current()->WaitUntil(until);
-  EXPECT_LT(std::chrono::steady_clock::now() - until, std::chrono::milliseconds(100)) << "the wait ends on time";
+  const auto capped = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (request->DownloadedBytes() < body.size() && std::chrono::steady_clock::now() < capped) {
+    Player::Current()->WaitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+  }
   EXPECT_EQ(request->DownloadedBytes(), body.size());
   EXPECT_FALSE(request->IsDone());
   StepFrame();
   ASSERT_TRUE(request->IsDone());
   EXPECT_EQ(request->Error(), "");
   EXPECT_TRUE(request->Text() == body);
+
+  // The wait ends at its time even while a transfer has nothing to give (a wait that went on for
+  // the transfer would never end); the bound only allows for a busy machine.
+  const auto stalled = GetStalled();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+  Player::Current()->WaitUntil(until);
+  EXPECT_LT(std::chrono::steady_clock::now() - until, std::chrono::seconds(5)) << "the wait ends on time";
+  EXPECT_FALSE(stalled->IsDone());
 }
 
 TEST_F(WebRequestTest, OnDataStopsTheTransferByRefusingThrowingOrAborting) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine_test_support.h"
 
 namespace Engine {
@@ -81,13 +82,27 @@ TEST_F(TweenTest, MovesAlongTheCurveEachFrame) {
   EXPECT_THAT(StepAndRecord(5, 0.1f), Pointwise(FloatNear(1e-5f), {0.36f, 0.64f, 0.84f, 0.96f, 1.0f}));
 }
 
+// The tweens were used before any input was fed, yet the frame's input is ready when they advance:
+// input comes first in every frame whichever module a run used first.
+TEST_F(TweenTest, AdvancesAfterTheFramesInputEvenWhenUsedBeforeAnyInput) {
+  std::vector<bool> heldWhenApplied;
+  Tweens::Value(
+      target, [] { return 0.0f; }, [&](float) { heldWhenApplied.push_back(Input::GetMouseButton(MouseButton::Left)); }, 1,
+      10);
+  player->Step(0.1f);  // nothing fed yet
+  Input::FeedMouseButton(MouseButton::Left, true);
+  player->Step(0.1f);
+  Input::FeedMouseButton(MouseButton::Left, false);
+  player->Step(0.1f);
+  EXPECT_THAT(heldWhenApplied, ElementsAre(false, true, false));
+}
+
 TEST_F(TweenTest, StartsInTheFrameAfterTheOneItWasMadeIn) {
-  // One made by a component's update, one by a frame hook that runs before the tweens' own hook.
+  // One made by a component's update, one by a frame hook, which runs after the tweens advanced.
   float fromHook = 0;
   player->AddFrameHook(FrameHook::FrameStart, [&] {
     if (Time::FrameCount() == 1) ValueTween(1, 1, &fromHook);
   });
-  ValueTween(1, 1, &fromHook).Kill();  // sets the tweens' hook up after the one above
   auto* maker = target->AddComponent<Testing::Recorder>(journal, "maker");
   maker->On("OnUpdate", [&] {
     if (Time::FrameCount() == 1) ValueTween(1, 1);

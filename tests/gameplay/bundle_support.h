@@ -26,10 +26,9 @@ class BundleSourceTest : public GameplayTest {
   // The bundle built from the source at `path` (e.g. "Data/BT/Monster.asset"), loaded.
   AssetBundle* LoadBuilt(const std::string& path) {
     const std::string name = AsciiLower(path) + ".bundle";
-    std::string error;
-    AssetBundle* bundle = AssetBundle::LoadFromFile(Out() / name, name, &error);
-    EXPECT_NE(bundle, nullptr) << error;
-    return bundle;
+    const Result<AssetBundle*> bundle = AssetBundle::LoadFromFile(Out() / name, name);
+    EXPECT_TRUE(bundle) << bundle.Error();
+    return bundle ? bundle.Value() : nullptr;
   }
 
   std::filesystem::path Out() const { return m_dir.Path() / "out"; }

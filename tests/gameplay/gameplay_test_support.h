@@ -20,6 +20,11 @@ inline void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
+// The object tree of a template document, built in the active scene.
+inline SceneObject* BuildDocument(std::string_view document) {
+  return BuildObjectTree(ParseObjectRecord(nlohmann::json::parse(document), "test"), SceneManager::ActiveScene(), nullptr, "test");
+}
+
 class GameplayTest : public PlayerTest {
  protected:
   void SetUp() override {
@@ -28,10 +33,7 @@ class GameplayTest : public PlayerTest {
     RegisterGameplayComponents();
   }
 
-  // The object tree of a template document, built in the active scene.
-  static SceneObject* Build(std::string_view document) {
-    return BuildObjectTree(ParseObjectRecord(nlohmann::json::parse(document), "test"), SceneManager::ActiveScene(), nullptr, "test");
-  }
+  static SceneObject* Build(std::string_view document) { return BuildDocument(document); }
 };
 
 }  // namespace Engine::Testing

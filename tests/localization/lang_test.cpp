@@ -39,7 +39,6 @@ class LangTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    EditorMgr::RestoreStartState();
     folder = std::make_unique<EditorFolder>();
     folder->LinkSampleTables("Config");
     StartPlayer();
@@ -49,8 +48,6 @@ class LangTest : public ShellTest {
     script.Install();
   }
   void TearDown() override {
-    UILangText::HotFixGetLang = nullptr;
-    EditorMgr::RestoreStartState();
     ShellTest::TearDown();
     folder.reset();
   }

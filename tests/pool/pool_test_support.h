@@ -1,7 +1,6 @@
 #pragma once
 // A player with the pool manager on the manager host and an object template to pool, loaded from
 // a bundle made in memory.
-#include <string>
 
 #include "asset_test_support.h"
 #include "engine/assets/asset_bundle.h"
@@ -16,10 +15,9 @@ class PoolTest : public Engine::Testing::PlayerTest {
     PlayerTest::SetUp();
     const auto bytes = Engine::Testing::MakeBundle(
         {{"Bullet", Engine::AssetType::ObjectTemplate, R"({ "name": "Bullet", "position": [1, 2, 0], "scale": [2, 2, 2] })"}});
-    std::string error;
-    Engine::AssetBundle* bundle = Engine::AssetBundle::LoadFromMemory(bytes, "pool/bullet.prefab.ab", &error);
-    ASSERT_NE(bundle, nullptr) << error;
-    bullet = bundle->LoadAsset<Engine::ObjectTemplate>("Bullet");
+    const Engine::Result<Engine::AssetBundle*> bundle = Engine::AssetBundle::LoadFromMemory(bytes, "pool/bullet.prefab.ab");
+    ASSERT_TRUE(bundle) << bundle.Error();
+    bullet = bundle.Value()->LoadAsset<Engine::ObjectTemplate>("Bullet");
     ASSERT_NE(bullet, nullptr);
     pools = BaseMgr<PoolMgr>::Create();
   }

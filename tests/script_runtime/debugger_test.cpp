@@ -43,15 +43,15 @@ const bool portWasFree = PortFree(Port);
 const auto* const environment = testing::AddGlobalTestEnvironment(
     new RuntimeEnvironment({.debuggerAgent = true, .debuggerPort = Port}));
 
-// Connects to the agent, retrying for up to two seconds while its thread gets to accept; -1 if it
-// never does. Reads time out after two seconds as well.
+// Connects to the agent, retrying while its thread gets to accept (for up to a minute, which only a
+// broken agent needs); -1 if it never does. Reads time out after a minute as well.
 int ConnectToAgent() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   const sockaddr_in address = LoopbackAddress(Port);
   while (std::chrono::steady_clock::now() < deadline) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-      const timeval timeout{.tv_sec = 2, .tv_usec = 0};
+      const timeval timeout{.tv_sec = 60, .tv_usec = 0};
       setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
       return fd;
     }

@@ -2,6 +2,7 @@
 // forwarding of the player's delta times, and the quit call.
 #include "engine/ui/canvas.h"
 #include "scripthost_test_support.h"
+#include "test_support/step_until.h"
 
 namespace Veltra::Testing {
 namespace {
@@ -13,15 +14,16 @@ using ::testing::Not;
 
 class MainScriptTest : public ScriptHostTest {
  protected:
-  // The start scene's Main on a device (release mode), stepped until it started the script or
-  // `maxFrames` frames ran.
-  void StartUp(int maxFrames = 3000) {
-    Engine::SceneObject::Create("UICanvas")->AddComponent<Engine::Canvas>();  // the start scene's canvas
+  // The start scene of a device (release mode): its canvas and Main.
+  static void LoadStartScene() {
+    Engine::SceneObject::Create("UICanvas")->AddComponent<Engine::Canvas>();
     Engine::SceneObject::Create("Main")->AddComponent<Main>();
-    for (int frame = 0; frame < maxFrames && !Main::I->isStart; ++frame) {
-      player->Step(0.016f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  }
+  // The start scene stepped until Main started the script.
+  ::testing::AssertionResult StartUp() {
+    LoadStartScene();
+    return Engine::Testing::StepUntil(*player, [] { return Main::I->isStart; }, {.deltaSeconds = 0.016f},
+                                      "the script's start");
   }
   // The package ships every sample bundle inside, listed in its built-in manifest, and the check
   // runs switched off: the start-up takes the built-in manifest without asking a server.
@@ -49,8 +51,7 @@ class MainScriptTest : public ScriptHostTest {
 TEST_F(MainScriptTest, WithTheSampleBundlesInsideStartUpRunsThroughTheCheckToTheScriptsStart) {
   ShipSampleBundlesInside();
   LogCapture log;
-  StartUp();
-  ASSERT_TRUE(Main::I->isStart);
+  ASSERT_TRUE(StartUp());
   EXPECT_TRUE(Logged(log, "[SYS:]HotFix_Tarvik started on resource version 1"));
   // The script's log switch was set by the load, before Start ran.
   EXPECT_EQ(Mgr::ILR->Invoke("HotFix_Tarvik.CLog", "get_IsShowLog"), ScriptValue(false));
@@ -71,7 +72,8 @@ TEST_F(MainScriptTest, WhileTheCheckWaitsNoScriptRunsAndQuitCallsNothing) {
   ShipSampleBundlesInside();
   AppSetting::IsVersionCheck = true;  // and no server answers
   LogCapture log;
-  StartUp(/*maxFrames=*/30);
+  LoadStartScene();
+  for (int frame = 0; frame < 30; ++frame) player->Step(0.016f);
   EXPECT_FALSE(Main::I->isStart);
   EXPECT_EQ(Mgr::ILR->appdomain(), nullptr);
   player->Quit();

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "assets/assetbundle_mgr.h"
 #include "script_runtime/script_runtime.h"
 #include "shell/mgr_setup.h"
+#include "test_support/step_until.h"
 
 namespace Veltra::Testing {
 namespace {
@@ -29,19 +29,15 @@ std::string SampleBundleFile(const std::string& bundlePath) { return Assetbundle
 
 void ScriptHostTest::SetUp() {
   ShellTest::SetUp();
-  Mgr::ILR = {};
   m_previousDir = std::filesystem::current_path();
-  AssetBundles::AssetBundleManager::RestoreStartState();
   StartPlayer();
   server = std::make_unique<Engine::Testing::LoopbackHttpServer>(SAMPLE_SERVER_DIR);
 }
 
 void ScriptHostTest::TearDown() {
-  player.reset();
-  server.reset();
-  AssetBundles::AssetBundleManager::RestoreStartState();
-  std::filesystem::current_path(m_previousDir);
   ShellTest::TearDown();
+  server.reset();
+  std::filesystem::current_path(m_previousDir);
 }
 
 void ScriptHostTest::RegisterSampleBundles() {
@@ -61,12 +57,7 @@ std::exception_ptr ScriptHostTest::RunToEnd(Tasks::CTask<> task) {
     ended = true;
     error = stopped;
   });
-  // Transfers on loopback need a little wall time between frames.
-  for (int frame = 0; frame < 3000 && !ended; ++frame) {
-    player->Step(0.016f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_TRUE(ended) << "the task did not end within 3000 frames";
+  EXPECT_TRUE(Engine::Testing::StepUntil(*player, [&] { return ended; }, {.deltaSeconds = 0.016f}, "the task's end"));
   return error;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A shell run on temporary folders: a player whose package names the three servers, with the
-// shell's statics back at their start values.
+// shell's process-wide state back at its start before and after each test.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,21 +39,15 @@ inline constexpr std::string_view kShellAppJson = R"({
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AppSetting::RestoreStartValues();
-    CLog::isShowLog = true;
-    Mgr::Assetbundle = {};
-    Mgr::Net = {};
-    Mgr::UI = {};
-    Mgr::ILR = {};
-    Mgr::VersionCheck = {};
-    Mgr::Gizmos = {};
-    Mgr::Task = {};
-    Main::I = {};
+    RestoreShellStartState();
     Engine::RegisterUiComponents();
     RegisterShellComponents();
     WriteFile(PackageDir() / "app.json", kShellAppJson);
   }
-  void TearDown() override { player.reset(); }
+  void TearDown() override {
+    player.reset();
+    RestoreShellStartState();
+  }
 
   void StartPlayer(bool editor = false) {
     Engine::PlayerOptions options;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
+#include "shell/main.h"
 #include "shell/mgr.h"
 #include "ui/ui_mgr.h"
 #include "ui_test_support.h"
@@ -22,6 +23,7 @@ inline void ExpectSameRotation(Quaternion actual, Quaternion expected) {
 class WidgetTest : public UiTest {
  protected:
   void SetUp() override {
+    Veltra::RestoreShellStartState();
     UiTest::SetUp();
     camera = SceneObject::Create("Main Camera")->AddComponent<Camera>();
     auto* uiMgr = SceneObject::Create("UIMgrHost")->AddComponent<Veltra::UIMgr>();
@@ -29,8 +31,8 @@ class WidgetTest : public UiTest {
     Veltra::Mgr::UI = uiMgr;
   }
   void TearDown() override {
-    Veltra::Mgr::UI = {};
     UiTest::TearDown();
+    Veltra::RestoreShellStartState();
   }
 
   Camera* camera = nullptr;

@@ -41,14 +41,14 @@ TEST(BundleSigningTest, KeygenBuildAndSignMakeSignaturesThatVerify) {
   ASSERT_EQ(RunBundleTool({"build", "--src", (dir / "src").string(), "--out", (dir / "out").string(), "--version", "3", "--key", key}, dir).status, 0);
   const std::string manifest = ReadText(dir / "out" / "ABFiles.txt");
   const std::string signature = ReadText(dir / "out" / "ABFiles.txt.sig");
-  const SignatureCheck check = CheckManifestSignature(manifest, signature, publicKey);
-  EXPECT_TRUE(check.valid) << check.reason;
+  const Engine::Result<> check = CheckManifestSignature(manifest, signature, publicKey);
+  EXPECT_TRUE(check) << check.Error();
 
   // sign over a changed manifest signs the new bytes.
   std::ofstream(dir / "out" / "ABFiles.txt", std::ios::app) << "b.bundle|0123456789abcdef0123456789abcdef|1|False|3\n";
   ASSERT_EQ(RunBundleTool({"sign", "--manifest", (dir / "out" / "ABFiles.txt").string(), "--key", key}, dir).status, 0);
-  EXPECT_TRUE(VerifyManifestSignature(ReadText(dir / "out" / "ABFiles.txt"), ReadText(dir / "out" / "ABFiles.txt.sig"), publicKey));
-  EXPECT_FALSE(VerifyManifestSignature(manifest, ReadText(dir / "out" / "ABFiles.txt.sig"), publicKey));
+  EXPECT_TRUE(CheckManifestSignature(ReadText(dir / "out" / "ABFiles.txt"), ReadText(dir / "out" / "ABFiles.txt.sig"), publicKey));
+  EXPECT_FALSE(CheckManifestSignature(manifest, ReadText(dir / "out" / "ABFiles.txt.sig"), publicKey));
 }
 
 TEST(BundleSigningTest, RefusesToReplaceAKeyOrToSignWithAnythingButOne) {

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "subprocess.h"
 #include "update/md5_utils.h"
 #include "update/size_text.h"
 
@@ -17,7 +18,7 @@ TEST(MD5UtilsTest, DigestsOfBytesTextAndFilesAgree) {
 
   // Larger than one read piece, so the pieces must be chained.
   const std::string large(200 * 1024 + 17, 'x');
-  const auto file = std::filesystem::path(testing::TempDir()) / "md5_large.bin";
+  const auto file = Testing::FreshDir("md5_large") / "md5_large.bin";
   std::ofstream(file, std::ios::binary) << large;
   int64_t size = -1;
   EXPECT_EQ(MD5Utils::MD5File(file, size), MD5Utils::MD5(large));
@@ -26,7 +27,7 @@ TEST(MD5UtilsTest, DigestsOfBytesTextAndFilesAgree) {
 
 TEST(MD5UtilsTest, MissingFileThrowsAndLeavesSize) {
   int64_t size = 42;
-  EXPECT_THROW((void)MD5Utils::MD5File(std::filesystem::path(testing::TempDir()) / "no-such-file", size), std::runtime_error);
+  EXPECT_THROW((void)MD5Utils::MD5File(Testing::FreshDir("md5_missing") / "no-such-file", size), std::runtime_error);
   EXPECT_EQ(size, 42);
 }
 

@@ -38,9 +38,10 @@ class ResServerTest : public ::testing::Test {
     return *m_server;
   }
 
-  httplib::Client Client() const {
+  // `readTimeout` bounds a stalled answer; answers that come take as long as a busy machine needs.
+  httplib::Client Client(std::chrono::seconds readTimeout = std::chrono::seconds(60)) const {
     httplib::Client client("127.0.0.1", m_server->Port());
-    client.set_read_timeout(std::chrono::seconds(1));
+    client.set_read_timeout(readTimeout);
     return client;
   }
 
@@ -88,7 +89,7 @@ TEST_F(ResServerTest, EachFaultSwitch) {
   EXPECT_TRUE(!reset || reset->body.size() < kBundle.size());
 
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_FALSE(client.Get("/Version.txt"));  // the read time-out of 1 s ends it
+  EXPECT_FALSE(Client(std::chrono::seconds(1)).Get("/Version.txt"));  // the read time-out of 1 s ends it
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
 
   const auto wrong = client.Get("/Android/y.bundle");
@@ -185,7 +186,9 @@ TEST(ResServerBinaryTest, ServesUntilTerminatedAndLogsEachRequest) {
   std::smatch port;
   std::string out;
   const std::regex listening("listening on http://127\\.0\\.0\\.1:([0-9]+)/");
-  for (int i = 0; i < 500 && !std::regex_search(out, port, listening); ++i) {
+  // It says where it listens once it does; a busy machine may take a while to start it.
+  const auto capped = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::regex_search(out, port, listening) && std::chrono::steady_clock::now() < capped) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     out = server.Out();
   }

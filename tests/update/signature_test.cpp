@@ -15,19 +15,19 @@ TEST(ManifestSignatureTest, SignedManifestVerifiesAndChangesDoNot) {
   EXPECT_EQ(signature.size(), 129u);
   EXPECT_EQ(signature.back(), '\n');
 
-  const SignatureCheck good = CheckManifestSignature(kManifest, signature, keys.publicKeyHex);
-  EXPECT_TRUE(good.valid) << good.reason;
-  EXPECT_TRUE(good.reason.empty());
+  const Engine::Result<> good = CheckManifestSignature(kManifest, signature, keys.publicKeyHex);
+  EXPECT_TRUE(good) << good.Error();
+  EXPECT_TRUE(good.Error().empty());
 
   std::string tampered = kManifest;
   tampered[tampered.find("|12|")] = ' ';
-  EXPECT_FALSE(VerifyManifestSignature(tampered, signature, keys.publicKeyHex));
-  EXPECT_FALSE(VerifyManifestSignature(kManifest + "\n", signature, keys.publicKeyHex));
-  EXPECT_FALSE(VerifyManifestSignature(kManifest, signature, GenerateManifestKeyPair().publicKeyHex));
+  EXPECT_FALSE(CheckManifestSignature(tampered, signature, keys.publicKeyHex));
+  EXPECT_FALSE(CheckManifestSignature(kManifest + "\n", signature, keys.publicKeyHex));
+  EXPECT_FALSE(CheckManifestSignature(kManifest, signature, GenerateManifestKeyPair().publicKeyHex));
 
   std::string upper = keys.publicKeyHex;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_TRUE(VerifyManifestSignature(kManifest, " " + signature + "\r\n", " " + upper + "\n"));
+  EXPECT_TRUE(CheckManifestSignature(kManifest, " " + signature + "\r\n", " " + upper + "\n"));
 }
 
 TEST(ManifestSignatureTest, MalformedTextIsAnInvalidSignatureWithItsReason) {
@@ -46,9 +46,9 @@ TEST(ManifestSignatureTest, MalformedTextIsAnInvalidSignatureWithItsReason) {
       {signature, "zz" + keys.publicKeyHex.substr(2), "public key"},
   };
   for (const auto& [signatureText, key, reason] : cases) {
-    const SignatureCheck check = CheckManifestSignature(kManifest, signatureText, key);
-    EXPECT_FALSE(check.valid);
-    EXPECT_NE(check.reason.find(reason), std::string::npos) << check.reason;
+    const Engine::Result<> check = CheckManifestSignature(kManifest, signatureText, key);
+    EXPECT_FALSE(check);
+    EXPECT_NE(check.Error().find(reason), std::string::npos) << check.Error();
   }
   EXPECT_THROW((void)SignManifest(kManifest, keys.publicKeyHex), std::invalid_argument);
 }

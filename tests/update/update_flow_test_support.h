@@ -7,10 +7,10 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "assets/asset_bundle_manager.h"
+#include "engine/core/time.h"
 #include "resource_server.h"
 #include "shell/app_setting.h"
 #include "ui/extension_methods.h"
@@ -18,6 +18,7 @@
 #include "update/manifest_signature.h"
 #include "update/md5_utils.h"
 #include "update/version_check_mgr.h"
+#include "test_support/step_until.h"
 #include "update_screen_test_support.h"
 
 namespace Veltra::Testing {
@@ -38,8 +39,6 @@ class UpdateFlowTest : public UpdateScreenTest {
     options.root = m_serverRoot.Path();
     server = std::make_unique<ResServer::ResourceServer>(options, serverLog);
     UpdateScreenTest::SetUp();
-    AppSetting::RestoreStartValues();
-    AssetBundles::AssetBundleManager::RestoreStartState();
     AppSetting::SetHttpServer();
     std::filesystem::create_directories(PackageDir() / "Resources/VersionCheck");
     std::filesystem::copy_file(TARVIK_SAMPLE_RESOURCES "/VersionCheck/VersionCheckUI.prefab",
@@ -47,11 +46,8 @@ class UpdateFlowTest : public UpdateScreenTest {
     Mgr::VersionCheck = Engine::SceneObject::Find("__Manager__")->AddComponent<VersionCheckMgr>();
   }
   void TearDown() override {
-    Mgr::VersionCheck = {};
     UpdateScreenTest::TearDown();
     server.reset();
-    AssetBundles::AssetBundleManager::RestoreStartState();
-    AppSetting::RestoreStartValues();
   }
 
   std::string AppJson() const override {
@@ -109,21 +105,15 @@ class UpdateFlowTest : public UpdateScreenTest {
     });
   }
   // Steps frames of 1/16 s, with a little wall time for the loopback transfers, until `done`.
-  // Returns whether it happened within `seconds` of frame time.
   template <class Condition>
-  bool StepUntil(Condition done, float seconds = 30) {
-    for (float passed = 0; passed < seconds; passed += 1.0f / 16) {
-      if (done()) return true;
-      player->Step(1.0f / 16);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
+  ::testing::AssertionResult StepUntil(Condition done, std::string_view what = "the awaited condition") {
+    return Engine::Testing::StepUntil(*player, std::move(done), {.deltaSeconds = 1.0f / 16}, what);
   }
   bool DialogShown() const {
     VersionCheckUI* ui = Mgr::VersionCheck->Screen();
     return ui && ExtensionMethods::IsVisible(*ui->goConfirm) && !ui->txtConfirmContent->GetText().empty();
   }
-  bool WaitForDialog(float seconds = 30) { return StepUntil([this] { return DialogShown(); }, seconds); }
+  ::testing::AssertionResult WaitForDialog() { return StepUntil([this] { return DialogShown(); }, "a dialog"); }
   std::string DialogText() const { return Mgr::VersionCheck->Screen()->txtConfirmContent->GetText(); }
   std::string DialogTitle() const { return Mgr::VersionCheck->Screen()->txtConfirmTitle->GetText(); }
   // Lets the opening animation end, taps the button as a user would, and lets the dialog close.
@@ -131,9 +121,11 @@ class UpdateFlowTest : public UpdateScreenTest {
     StepSeconds(0.5f);
     VersionCheckUI* ui = Mgr::VersionCheck->Screen();
     Tap(Centre(confirm ? *ui->btnConfirm : *ui->btnCancel));
-    StepUntil([this] { return !DialogShown(); }, 1);
+    // It closes within a second of frame time, unless the press brought up the next dialog.
+    const double until = Engine::Time::RealtimeSinceStartup() + 1;
+    EXPECT_TRUE(StepUntil([&] { return !DialogShown() || Engine::Time::RealtimeSinceStartup() >= until; }));
   }
-  bool WaitForCheck(float seconds = 30) { return StepUntil([this] { return checkEnded; }, seconds); }
+  ::testing::AssertionResult WaitForCheck() { return StepUntil([this] { return checkEnded; }, "the check's end"); }
 
   // GETs of `path` ("/Android/a.bundle") the server has answered, faulty ones included.
   int Requests(const std::string& path) const { return server->RequestCount(path); }

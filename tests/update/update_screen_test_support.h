@@ -7,6 +7,7 @@
 
 #include "engine/ui/registry.h"
 #include "shell/managers.h"
+#include "shell/main.h"
 #include "shell/mgr.h"
 #include "ui/ui_mgr.h"
 #include "ui_test_support.h"
@@ -24,7 +25,7 @@ class UpdateScreenTest : public Engine::Testing::UiTest {
   void SetUp() override {
     Engine::RegisterUiComponents();
     RegisterUpdateComponents();
-    VerCheckLang::Reset();
+    RestoreShellStartState();
     UiTest::SetUp();
     Engine::SceneObject* host = Engine::SceneObject::Create("__Manager__");
     Mgr::UI = host->AddComponent<UIMgr>();
@@ -32,10 +33,8 @@ class UpdateScreenTest : public Engine::Testing::UiTest {
     Mgr::Task = host->AddComponent<CTaskMgr>();
   }
   void TearDown() override {
-    Mgr::UI = {};
-    Mgr::Task = {};
     UiTest::TearDown();
-    VerCheckLang::Reset();
+    RestoreShellStartState();
   }
 
   // A file of the package's built-in resources, e.g. "VersionCheck/VerCheckLang.json".

@@ -247,7 +247,7 @@ TEST_F(VersionCheckFlowTest, AFileWithWrongBytesIsRetriedEveryTwoSecondsWithTheD
   LogCapture log;
   StartCheck();
   ConfirmDownload();
-  ASSERT_TRUE(WaitForDialog(12));
+  ASSERT_TRUE(WaitForDialog());
   EXPECT_EQ(DialogText(), "文件MD5效验失败，正在重新下载\n" + kConfig.name);
   EXPECT_EQ(Requests("/Android/" + kConfig.name), 5);
   EXPECT_FALSE(std::filesystem::exists(PersistentFolder() / kConfig.name));
@@ -285,7 +285,7 @@ TEST_F(VersionCheckFlowTest, OneWorkerPerQueuedFileUpToFive) {
       return count;
     };
     const int workers = std::min(files, 5);
-    ASSERT_TRUE(StepUntil([&] { return receiving() == workers; }, 20));
+    ASSERT_TRUE(StepUntil([&] { return receiving() == workers; }));
     StepSeconds(1);
     EXPECT_EQ(receiving(), workers) << "no more workers than that";
   }
@@ -299,7 +299,7 @@ TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedAndOnlyLogged) {
   LogCapture log;
   StartCheck();
   ConfirmDownload();
-  ASSERT_TRUE(StepUntil([this] { return Requests("/Android/" + kConfig.name) >= 6; }, 60));  // five attempts and more
+  ASSERT_TRUE(StepUntil([this] { return Requests("/Android/" + kConfig.name) >= 6; }));  // five attempts and more
   EXPECT_FALSE(DialogShown()) << "write failures show no dialog";
   EXPECT_FALSE(checkEnded);
   EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("文件保存失败！！！！" + kConfig.name + "\n")));
@@ -319,11 +319,9 @@ TEST_F(VersionCheckFlowTest, AnInterimSaveKeepsThePreviousStateOfEveryFileNotYet
   server->AddFault(ResServer::ParseFault("stall:/Android/" + kHero.name + ":100"));
   StartCheck();
   ConfirmDownload();
-  const double started = Engine::Time::RealtimeSinceStartup();
-  ASSERT_TRUE(StepUntil([this] { return LocalManifest().starts_with("0|"); }, 10));
-  // Not before the second speed sample, taken once two seconds have passed.
-  EXPECT_GT(Engine::Time::RealtimeSinceStartup() - started, 2.0);
-  EXPECT_LT(Engine::Time::RealtimeSinceStartup() - started, 2.5);
+  // When it comes depends on when the config arrives (InterimSavePolicy's tests pin the timing);
+  // what it keeps does not.
+  ASSERT_TRUE(StepUntil([this] { return LocalManifest().starts_with("0|"); }, "the interim save"));
   // The config arrived; the hero keeps its old entry, so a run ended now fetches it again.
   EXPECT_EQ(LocalManifest(), "0|data\n" + shippedLine + kConfig.name + "|" + MD5Utils::MD5(kConfig.bytes) +
                                  "|3000|False|3\n" + oldHero.name + "|" + MD5Utils::MD5(oldHero.bytes) + "|8|False|2\n");

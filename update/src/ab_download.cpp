@@ -13,7 +13,6 @@
 #include "update/bundle_name.h"
 #include "update/text_format.h"
 #include "update/ver_check_lang.h"
-#include "update/version_check_mgr.h"
 
 namespace Veltra {
 namespace {
@@ -53,7 +52,8 @@ struct Receiver {
 
 }  // namespace
 
-ABDownLoad::ABDownLoad(std::string rooturl) : rootURL(std::move(rooturl)) {}
+ABDownLoad::ABDownLoad(std::string rooturl, ErrorDialog showError)
+    : rootURL(std::move(rooturl)), m_showError(std::move(showError)) {}
 
 ABDownLoad::~ABDownLoad() = default;
 
@@ -85,7 +85,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
     co_await retry;
     if (downErrorNum >= FailuresPerDialog) {
       downErrorNum = 0;
-      Mgr::VersionCheck->ShowError(FormatText(VerCheckLang::Version_Update_Error(), {ABFile.File}));
+      if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_Error(), {ABFile.File}));
     }
     co_return;
   }
@@ -102,7 +102,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
     receiver->file.reset();
     if (++downErrorNum >= FailuresPerDialog) {
       downErrorNum = 0;
-      Mgr::VersionCheck->ShowError(FormatText(VerCheckLang::Version_Update_MD5Error(), {ABFile.File}));
+      if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_MD5Error(), {ABFile.File}));
     }
     CLog::Error("文件MD5值错误 配置MD5:" + ABFile.MD5 + "  实际下载MD5:" + digest);
     CTask<> retry = RetryLater();

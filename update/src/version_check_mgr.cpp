@@ -27,27 +27,25 @@
 #include "update/download_queue.h"
 #include "update/manifest_signature.h"
 #include "update/size_text.h"
+#include "update/download_progress.h"
 #include "update/text_format.h"
 #include "update/ver_check_lang.h"
 
 namespace Veltra {
 namespace {
 
+using Engine::Failure;
+using Engine::Result;
 using Tasks::CTask;
 using Tasks::RoutineBase;
 
 // The text of one GET, or the reason it failed (a network error or an HTTP error status).
-struct Fetched {
-  std::string text;
-  std::string error;
-};
-
-CTask<Fetched> Fetch(std::string url) {
+CTask<Result<std::string>> Fetch(std::string url) {
   const std::shared_ptr<Engine::WebRequest> request = Engine::WebRequest::Get(std::move(url));
   CTask<> transfer = RoutineBase::WaitForAsyncOperation(request);
   co_await transfer;
-  if (request->HasError()) co_return Fetched{{}, request->Error()};
-  co_return Fetched{std::string(request->Text()), {}};
+  if (request->HasError()) co_return Failure(request->Error());
+  co_return std::string(request->Text());
 }
 
 bool IsWebUrl(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
@@ -107,14 +105,14 @@ CTask<> VersionCheckMgr::ValidationVersion() {
     const std::string url = VersionRequestURL(AppSetting::HTTPServerURL(), Engine::Application::Version(),
                                               AppSetting::PlatformName(), AppSetting::IsCDN, std::time(nullptr));
     CLog::Error("VersionURL:" + url);
-    CTask<Fetched> request = Fetch(url);
-    const Fetched answer = co_await request;
-    if (!answer.error.empty()) {
-      ReportUnreachable(url, answer.error, [this] { return ValidationVersion(); });
+    CTask<Result<std::string>> request = Fetch(url);
+    const Result<std::string> answer = co_await request;
+    if (!answer) {
+      ReportUnreachable(url, answer.Error(), [this] { return ValidationVersion(); });
       co_return;
     }
     // Text that is no version answer throws, and RunStep offers the same retry as an empty answer.
-    std::optional<VersionInfo> decoded = VersionInfo::Parse(answer.text);
+    std::optional<VersionInfo> decoded = VersionInfo::Parse(answer.Value());
     if (!decoded) {
       ShowRetry(VerCheckLang::Version_Platform_Error(), [this] { return ValidationVersion(); });
       co_return;
@@ -198,22 +196,22 @@ void VersionCheckMgr::ReportUnreachable(const std::string& url, const std::strin
 CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {
   std::string url = AppSetting::HTTPServerURL() + std::string(AppSetting::VersionFile);
   if (!AppSetting::IsCDN) url += "?t=" + UniversalSortableLocalTime(std::time(nullptr));
-  CTask<Fetched> request = Fetch(url);
-  const Fetched list = co_await request;
-  if (!list.error.empty()) co_return false;
-  co_return ForcesNewerResources(list.text, AppSetting::PlatformName(), ResVersion);
+  CTask<Result<std::string>> request = Fetch(url);
+  const Result<std::string> list = co_await request;
+  if (!list) co_return false;
+  co_return ForcesNewerResources(list.Value(), AppSetting::PlatformName(), ResVersion);
 }
 
 // [SECTION] Manifests.
 
 CTask<> VersionCheckMgr::loadStreamingABFiles() {
-  CTask<Fetched> request = Fetch(AppSetting::StreamingAssetsURL() + std::string(AppSetting::ABFiles));
-  const Fetched builtIn = co_await request;
-  if (!builtIn.error.empty()) {
-    CLog::Error("Load StreamingAssets Error:" + builtIn.error);
+  CTask<Result<std::string>> request = Fetch(AppSetting::StreamingAssetsURL() + std::string(AppSetting::ABFiles));
+  const Result<std::string> builtIn = co_await request;
+  if (!builtIn) {
+    CLog::Error("Load StreamingAssets Error:" + builtIn.Error());
     co_return;
   }
-  streamingABRes = std::make_shared<ABResInfo>(builtIn.text, true);
+  streamingABRes = std::make_shared<ABResInfo>(builtIn.Value(), true);
 }
 
 CTask<> VersionCheckMgr::loadPersistentABFiles() {
@@ -224,41 +222,41 @@ CTask<> VersionCheckMgr::loadPersistentABFiles() {
     CLog::Error("Use StreamingABFiles");
     co_return;
   }
-  CTask<Fetched> request = Fetch(AppSetting::PersistentDataURL() + std::string(AppSetting::ABFiles));
-  const Fetched local = co_await request;
-  if (local.error.empty()) persistentABRes = ParseLocalManifest(local.text);
+  CTask<Result<std::string>> request = Fetch(AppSetting::PersistentDataURL() + std::string(AppSetting::ABFiles));
+  const Result<std::string> local = co_await request;
+  if (local) persistentABRes = ParseLocalManifest(local.Value());
   if (persistentABRes) co_return;
   CTask<> again = loadStreamingABFiles();
   co_await again;
   persistentABRes = streamingABRes;
 }
 
-CTask<VersionCheckMgr::ManifestText> VersionCheckMgr::FetchRemoteManifest(std::string url) {
+CTask<Result<std::string>> VersionCheckMgr::FetchRemoteManifest(std::string url) {
   // Bundles come from the same place; a local file posing as the server is refused.
-  if (!IsWebUrl(url)) co_return ManifestText{{}, "the version answer names no web server in ResURL"};
-  CTask<Fetched> request = Fetch(url);
-  const Fetched manifest = co_await request;
-  if (!manifest.error.empty()) co_return ManifestText{{}, manifest.error};
+  if (!IsWebUrl(url)) co_return Failure("the version answer names no web server in ResURL");
+  CTask<Result<std::string>> request = Fetch(url);
+  Result<std::string> manifest = co_await request;
+  if (!manifest) co_return manifest;
 
   const ManifestTrustSettings trust = ManifestTrustSettings::FromPackage();
-  if (!IsManifestSignatureRequired(trust, url)) co_return ManifestText{manifest.text, {}};
-  CTask<Fetched> signatureRequest = Fetch(url + ".sig");
-  const Fetched signature = co_await signatureRequest;
-  if (!signature.error.empty()) co_return ManifestText{{}, "no signature: " + signature.error};
-  const SignatureCheck check = CheckManifestSignature(manifest.text, signature.text, trust.publicKeyHex);
-  if (!check.valid) co_return ManifestText{{}, "the manifest's signature is not valid: " + check.reason};
-  co_return ManifestText{manifest.text, {}};
+  if (!IsManifestSignatureRequired(trust, url)) co_return manifest;
+  CTask<Result<std::string>> signatureRequest = Fetch(url + ".sig");
+  const Result<std::string> signature = co_await signatureRequest;
+  if (!signature) co_return Failure("no signature: " + signature.Error());
+  const Result<> check = CheckManifestSignature(manifest.Value(), signature.Value(), trust.publicKeyHex);
+  if (!check) co_return Failure("the manifest's signature is not valid: " + check.Error());
+  co_return manifest;
 }
 
 CTask<> VersionCheckMgr::loadRemoteABFiles() {
   const std::string url = remoteVersion.ResURL + std::string(AppSetting::ABFiles);
-  CTask<ManifestText> request = FetchRemoteManifest(url);
-  const ManifestText manifest = co_await request;
-  if (!manifest.error.empty()) {
-    ReportUnreachable(url, manifest.error, [this] { return loadRemoteABFiles(); });
+  CTask<Result<std::string>> request = FetchRemoteManifest(url);
+  const Result<std::string> manifest = co_await request;
+  if (!manifest) {
+    ReportUnreachable(url, manifest.Error(), [this] { return loadRemoteABFiles(); });
     co_return;
   }
-  remoteABRes = std::make_shared<ABResInfo>(manifest.text, false);
+  remoteABRes = std::make_shared<ABResInfo>(manifest.Value(), false);
   DownloadQueue queue = CompareManifests(*remoteABRes, persistentABRes.get(), PersistentFileExists);
   needUpdateList = std::move(queue.needUpdateList);
   totalSizeVer = queue.totalSizeVer;
@@ -311,16 +309,16 @@ CTask<> VersionCheckMgr::updateABFile() {
   // Workers of an attempt that ended with an error keep their entries; a retry goes on with them.
   if (downList.empty()) {
     const size_t workers = std::min(MaxDownloads, needUpdateList.size());
-    for (size_t i = 0; i < workers; ++i) downList.push_back(std::make_shared<ABDownLoad>(remoteVersion.ResURL));
+    // A worker's dialog-worthy failures open this screen's error dialog, while there is one.
+    const Engine::Ref<VersionCheckMgr> self = this;
+    const ABDownLoad::ErrorDialog showError = [self](std::string content) {
+      if (self) self->ShowError(std::move(content));
+    };
+    for (size_t i = 0; i < workers; ++i) downList.push_back(std::make_shared<ABDownLoad>(remoteVersion.ResURL, showError));
   }
   uint64_t loadCompleteSize = 0;
-  double downTime = 0;  // milliseconds towards the next speed sample; kept fractional for fast frames
-  uint64_t secDownSize = 0;
-  uint64_t currDownSize = 0;
-  bool isFirstSce = true;
-  int32_t saveABFileTime = 0;
-  int32_t newDownloadSuccFile = 0;
-  double stopwatch = Engine::Time::RealtimeSinceStartup();
+  DownloadSpeedSampler speed(Engine::Time::RealtimeSinceStartup());
+  InterimSavePolicy interimSave;
   std::future<void> saving;
 
   while (true) {
@@ -332,7 +330,7 @@ CTask<> VersionCheckMgr::updateABFile() {
         continue;
       }
       if (worker.IsDownload()) {
-        ++newDownloadSuccFile;
+        interimSave.FileArrived();
         loadCompleteSize += worker.ByteDownloaded();
         m_pendingFiles.erase(worker.Entry().File);
       }
@@ -347,28 +345,14 @@ CTask<> VersionCheckMgr::updateABFile() {
       co_await handedOut;
     }
 
-    const double now = Engine::Time::RealtimeSinceStartup();
-    downTime += (now - stopwatch) * 1000;
-    stopwatch = now;
     const uint64_t done = loadCompleteSize + loadingSize + downSizeVer;
-    if (isFirstSce) currDownSize = done;
-    if (downTime > 1000) {
-      downTime -= 1000;
-      const uint64_t previous = secDownSize;
-      secDownSize = done;
-      currDownSize = std::max(done, previous) - previous;
-      isFirstSce = false;
-      ++saveABFileTime;
-      // A save still under way takes this one's turn; the next sample saves.
-      if (saveABFileTime >= 2 && newDownloadSuccFile >= 1 && !downList.empty() && !IsBusy(saving)) {
-        if (saving.valid()) saving.get();  // rethrows a failed save
-        saving = saveABFileInfo(false);
-        saveABFileTime = 0;
-        newDownloadSuccFile = 0;
-      }
+    if (speed.Update(Engine::Time::RealtimeSinceStartup(), done) &&
+        interimSave.SaveAtSample(!downList.empty(), IsBusy(saving))) {
+      if (saving.valid()) saving.get();  // rethrows a failed save
+      saving = saveABFileInfo(false);
     }
     SetTitle(FormatText(VerCheckLang::Version_Update(),
-                        {getSizeString(done), getSizeString(totalSizeVer), getSizeString(currDownSize)}));
+                        {getSizeString(done), getSizeString(totalSizeVer), getSizeString(speed.ShownBytes())}));
     SetValue(Fraction(done, totalSizeVer), false);
     if (onDownloadProgress) onDownloadProgress(done);
     CTask<> pass = RoutineBase::WaitForNextFrame();

@@ -14,19 +14,14 @@ namespace {
 
 using Internal::AssetStore;
 
-void SetError(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-}
-
-// A reader of the bundle's header and index, or null with the reason; `what` starts the reason.
+// A reader of the bundle's header and index, or the reason there is none; `what` starts the reason.
 template <class MakeSource>
-std::unique_ptr<BundleReader> OpenReader(MakeSource makeSource, const std::string& what, std::string* error) {
+Result<std::unique_ptr<BundleReader>> OpenReader(MakeSource makeSource, const std::string& what) {
   AssetStore::Current();  // fails clearly without a player, before any work
   try {
     return std::make_unique<BundleReader>(makeSource());
   } catch (const std::exception& problem) {
-    SetError(error, what + ": " + problem.what());
-    return nullptr;
+    return Failure(what + ": " + problem.what());
   }
 }
 
@@ -41,25 +36,24 @@ AssetBundle::AssetBundle(std::string name, std::unique_ptr<BundleReader> reader)
 
 AssetBundle::~AssetBundle() = default;
 
-AssetBundle* AssetBundle::Register(std::unique_ptr<BundleReader> reader, std::string name, std::string* error) {
+Result<AssetBundle*> AssetBundle::Register(std::unique_ptr<BundleReader> reader, std::string name) {
   AssetStore& store = AssetStore::Current();
-  if (store.FindBundle(name)) {
-    SetError(error, "a bundle named \"" + name + "\" is loaded already; unload it first");
-    return nullptr;
-  }
+  if (store.FindBundle(name)) return Failure("a bundle named \"" + name + "\" is loaded already; unload it first");
   return store.Adopt(std::unique_ptr<AssetBundle>(new AssetBundle(std::move(name), std::move(reader))));
 }
 
-AssetBundle* AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, std::string name, std::string* error) {
-  std::unique_ptr<BundleReader> reader =
-      OpenReader([&bytes] { return BundleSource::FromMemory(std::move(bytes)); }, "bundle \"" + name + "\"", error);
-  return reader ? Register(std::move(reader), std::move(name), error) : nullptr;
+Result<AssetBundle*> AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, std::string name) {
+  Result<std::unique_ptr<BundleReader>> reader =
+      OpenReader([&bytes] { return BundleSource::FromMemory(std::move(bytes)); }, "bundle \"" + name + "\"");
+  if (!reader) return Failure(reader.Error());
+  return Register(std::move(reader).Value(), std::move(name));
 }
 
-AssetBundle* AssetBundle::LoadFromFile(const std::filesystem::path& path, std::string name, std::string* error) {
-  std::unique_ptr<BundleReader> reader =
-      OpenReader([&path] { return BundleSource::FromFile(path); }, "bundle \"" + name + "\" (" + path.string() + ")", error);
-  return reader ? Register(std::move(reader), std::move(name), error) : nullptr;
+Result<AssetBundle*> AssetBundle::LoadFromFile(const std::filesystem::path& path, std::string name) {
+  Result<std::unique_ptr<BundleReader>> reader =
+      OpenReader([&path] { return BundleSource::FromFile(path); }, "bundle \"" + name + "\" (" + path.string() + ")");
+  if (!reader) return Failure(reader.Error());
+  return Register(std::move(reader).Value(), std::move(name));
 }
 
 AssetBundle* AssetBundle::Find(std::string_view name) {

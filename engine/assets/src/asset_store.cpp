@@ -8,27 +8,16 @@
 #include "engine/core/player.h"
 
 namespace Engine::Internal {
-namespace {
-
-AssetStore* s_store = nullptr;
-
-}  // namespace
 
 AssetStore& AssetStore::Current() {
-  if (s_store) return *s_store;
   Player* player = Player::Current();
   if (!player) throw std::logic_error("no Player is running: assets and bundles need one");
-  auto store = std::make_shared<AssetStore>();
-  // The hook owns the store: the player drops its hooks when it ends, and the store goes with them.
-  player->AddFrameHook(FrameHook::FrameStart, [store] { store->RunJobs(); });
-  s_store = store.get();
-  return *s_store;
+  return player->UseService<AssetStore>(EngineService::AssetLoads);
 }
 
-AssetStore* AssetStore::Existing() { return s_store; }
-
-AssetStore::~AssetStore() {
-  if (s_store == this) s_store = nullptr;
+AssetStore* AssetStore::Existing() {
+  const Player* player = Player::Current();
+  return player ? player->FindService<AssetStore>(EngineService::AssetLoads) : nullptr;
 }
 
 Asset* AssetStore::Adopt(std::unique_ptr<Asset> asset) {
@@ -63,7 +52,7 @@ std::vector<AssetBundle*> AssetStore::Bundles() const {
 
 void AssetStore::RunNextFrame(std::function<void()> job) { m_jobs.push_back(std::move(job)); }
 
-void AssetStore::RunJobs() {
+void AssetStore::Run() {
   const std::vector<std::function<void()>> jobs = std::exchange(m_jobs, {});
   for (const auto& job : jobs) {
     // One failing job is reported and the others still run, as a failing component would be.

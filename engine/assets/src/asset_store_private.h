@@ -2,8 +2,8 @@
 // The owner of every asset and bundle of the running player, and of the work that waits for the
 // start of the next frame.
 //
-// The store is made on first use and registers a FrameStart hook with the player; the hook holds
-// the store, so the store, and with it every asset and bundle, is released when the player ends.
+// The store is the player's AssetLoads service, installed on first use: it runs the queued work
+// at its point of the frame, and it (with every asset and bundle) is released when the player ends.
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,11 +13,12 @@
 
 #include "engine/assets/asset.h"
 #include "engine/assets/asset_bundle.h"
+#include "engine/core/player.h"
 #include "engine/core/ref.h"
 
 namespace Engine::Internal {
 
-class AssetStore {
+class AssetStore final : public PlayerService {
  public:
   // The running player's store; throws std::logic_error when no player is running.
   static AssetStore& Current();
@@ -25,7 +26,6 @@ class AssetStore {
   static AssetStore* Existing();
 
   AssetStore() = default;
-  ~AssetStore();
   AssetStore(const AssetStore&) = delete;
   AssetStore& operator=(const AssetStore&) = delete;
 
@@ -46,9 +46,10 @@ class AssetStore {
   // jobs of a frame run waits for the following frame.
   void RunNextFrame(std::function<void()> job);
 
- private:
-  void RunJobs();
+  // Runs the jobs queued before this frame.
+  void Run() override;
 
+ private:
   std::map<ObjectId, std::unique_ptr<Asset>> m_assets;
   std::vector<std::unique_ptr<AssetBundle>> m_bundles;
   std::map<std::pair<std::string, AssetType>, Ref<Asset>> m_builtin;

@@ -68,13 +68,13 @@ void BundleDownload::LookInCache() {
   // A cached copy was checked against its hash when it was stored, and written atomically, so it
   // is trusted as it is (hashing every copy again would make a cache hit cost several times a
   // plain read). A copy that is damaged all the same fails the reader's checks and is fetched again.
-  std::string error;
-  if (AssetBundle* bundle = AssetBundle::LoadFromFile(CachePath(), m_bundleName, &error)) {
+  const Result<AssetBundle*> cached = AssetBundle::LoadFromFile(CachePath(), m_bundleName);
+  if (cached) {
     m_cameFromCache = true;
-    return Finish(bundle);
+    return Finish(cached.Value());
   }
-  Log::Warning("bundle \"" + m_bundleName + "\": the cached copy " + CachePath().string() + " cannot be read (" + error +
-               "); downloading it again");
+  Log::Warning("bundle \"" + m_bundleName + "\": the cached copy " + CachePath().string() + " cannot be read (" +
+               cached.Error() + "); downloading it again");
   std::filesystem::remove(CachePath(), ignored);
   Download();
 }
@@ -115,22 +115,22 @@ void BundleDownload::OnDownloaded() {
 
 void BundleDownload::LoadDownloaded() {
   std::vector<uint8_t> bytes = std::move(m_work->bytes);
-  std::string error;
   if (!m_hash.empty()) {
     try {
       std::filesystem::create_directories(CacheFolder());
       Files::WriteAtomically(CachePath(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
       // From the cache file, so the bytes need not stay in memory.
-      AssetBundle* bundle = AssetBundle::LoadFromFile(CachePath(), m_bundleName, &error);
-      if (!bundle) Log::Error(error);
-      return Finish(bundle);
+      return FinishLoad(AssetBundle::LoadFromFile(CachePath(), m_bundleName));
     } catch (const std::exception& problem) {
       Log::Warning("bundle \"" + m_bundleName + "\": cannot store it in the bundle cache (" + problem.what() + "); loading it from memory");
     }
   }
-  AssetBundle* bundle = AssetBundle::LoadFromMemory(std::move(bytes), m_bundleName, &error);
-  if (!bundle) Log::Error(error);
-  Finish(bundle);
+  FinishLoad(AssetBundle::LoadFromMemory(std::move(bytes), m_bundleName));
+}
+
+void BundleDownload::FinishLoad(const Result<AssetBundle*>& loaded) {
+  if (!loaded) Log::Error(loaded.Error());
+  Finish(loaded ? loaded.Value() : nullptr);
 }
 
 void BundleDownload::Fail(std::string error) {

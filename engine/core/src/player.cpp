@@ -62,6 +62,7 @@ Player::~Player() {
   Internal::EndApplication();
   Time::Reset();
   s_current = nullptr;
+  EndServices();
 }
 
 Player* Player::Current() { return s_current; }
@@ -69,6 +70,7 @@ Player* Player::Current() { return s_current; }
 void Player::Step(float realDeltaSeconds) {
   if (m_hasQuit) return;
   Time::BeginFrame(realDeltaSeconds);
+  RunServices(EngineService::Input, EngineService::Navigation);
   RunHooks(FrameHook::FrameStart);
   RunPhysicsSteps();
   Lifecycle::RunFirstFrames();
@@ -92,6 +94,7 @@ void Player::RunPhysicsSteps() {
     m_physicsTimeOwed -= step;
     ++steps;
     Lifecycle::RunPhysicsStep();
+    RunServices(EngineService::Physics2D, EngineService::Physics2D);
     RunHooks(FrameHook::PhysicsStep);
   }
   // Time beyond the cap is dropped rather than owed, or every later frame would run at the cap.
@@ -139,6 +142,25 @@ void Player::WaitUntil(std::chrono::steady_clock::time_point until) {
   } else {
     std::this_thread::sleep_until(until);
   }
+}
+
+PlayerService& Player::InstallService(EngineService slot, std::unique_ptr<PlayerService> service) {
+  std::unique_ptr<PlayerService>& place = m_services.at(static_cast<size_t>(slot));
+  if (place) throw std::logic_error("an engine service is installed in its slot already");
+  place = std::move(service);
+  return *place;
+}
+
+void Player::RunServices(EngineService first, EngineService last) {
+  for (size_t slot = static_cast<size_t>(first); slot <= static_cast<size_t>(last); ++slot) {
+    if (m_services[slot]) m_services[slot]->Run();
+  }
+}
+
+void Player::EndServices() {
+  // The idle wait may lean on a service (the web requests' transfers keep moving in it).
+  m_idleWait = nullptr;
+  for (size_t slot = kEngineServiceCount; slot-- > 0;) m_services[slot].reset();
 }
 
 int Player::AddFrameHook(FrameHook when, std::function<void()> hook) {

@@ -34,14 +34,15 @@ struct TouchRecord {
   }
 };
 
-struct InputState {
+// The player's Input service: what was fed since the last frame becomes the frame's state.
+struct InputState final : PlayerService {
   Vector2 fedMouse;
   Vector2 mouse;
   bool mousePresent = false;
   std::array<ButtonState, Input::kMouseButtonCount> buttons;
   std::vector<TouchRecord> touches;  // in the order they began
 
-  void BeginFrame() {
+  void Run() override {
     mouse = fedMouse;
     for (ButtonState& button : buttons) {
       button.held = button.fedDown;
@@ -79,34 +80,33 @@ struct InputState {
   }
 };
 
-// Owned by the running player's FrameStart hook, so it expires with that player.
-std::weak_ptr<InputState> s_state;
+// The running player's input, or null before the run's first feed.
+InputState* State() {
+  const Player* player = Player::Current();
+  return player ? player->FindService<InputState>(EngineService::Input) : nullptr;
+}
 
-// The state to feed into, made (with its hook) on the first feed of a run.
+// The state to feed into, installed on the first feed of a run.
 InputState& FeedState() {
-  if (auto state = s_state.lock()) return *state;
   Player* player = Player::Current();
   if (!player) throw std::logic_error("feeding input needs a running Player");
-  auto state = std::make_shared<InputState>();
-  player->AddFrameHook(FrameHook::FrameStart, [state] { state->BeginFrame(); });
-  s_state = state;
-  return *state;
+  return player->UseService<InputState>(EngineService::Input);
 }
 
 const ButtonState* Button(MouseButton button) {
-  const auto state = s_state.lock();
+  const InputState* state = State();
   return state ? &state->buttons.at(static_cast<size_t>(button)) : nullptr;
 }
 
 }  // namespace
 
 Vector2 Input::MousePosition() {
-  const auto state = s_state.lock();
+  const InputState* state = State();
   return state ? state->mouse : Vector2{};
 }
 
 bool Input::MousePresent() {
-  const auto state = s_state.lock();
+  const InputState* state = State();
   return state && state->mousePresent;
 }
 
@@ -127,7 +127,7 @@ bool Input::GetMouseButtonUp(MouseButton button) {
 
 std::vector<Touch> Input::Touches() {
   std::vector<Touch> touches;
-  if (const auto state = s_state.lock()) {
+  if (const InputState* state = State()) {
     for (const TouchRecord& record : state->touches) {
       // Touches fed after this frame started belong to the next frame.
       if (record.shown) touches.push_back(record.frame);

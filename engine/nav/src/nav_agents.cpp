@@ -3,7 +3,26 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/player.h"
+#include "engine/core/time.h"
+
 namespace Engine {
+namespace {
+
+// The player's Navigation slot: the run's agents, moved by each frame's game time.
+class NavigationService final : public PlayerService {
+ public:
+  void Run() override { agents.Update(Time::DeltaTime()); }
+  NavAgentSystem agents;
+};
+
+}  // namespace
+
+NavAgentSystem& NavAgentSystem::Current() {
+  Player* player = Player::Current();
+  if (!player) throw std::logic_error("navigation agents need a running Player");
+  return player->UseService<NavigationService>(EngineService::Navigation).agents;
+}
 
 NavAgentId NavAgentSystem::Add(const NavMap& map, Vector2 position, float speed) {
   uint32_t slot;

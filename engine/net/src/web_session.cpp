@@ -12,12 +12,7 @@
 namespace Engine::Internal {
 namespace {
 
-// Owned by the running player's FrameStart hook, so it expires when that player drops its hooks.
-std::weak_ptr<WebSession> s_session;
-
 constexpr long kMaxRedirects = 10;
-// The share of a frame that receiving may take.
-constexpr std::chrono::milliseconds kDeliveryTimePerPoll{8};
 // Passes of one poll over requests that completions started (a bound for handlers that keep
 // starting requests).
 constexpr int kRoundsPerPoll = 4;
@@ -49,18 +44,10 @@ Transfer::~Transfer() {
 WebSession& WebSession::Current() {
   Player* player = Player::Current();
   if (!player) throw std::logic_error("web requests need a running Player");
-  if (const auto session = s_session.lock()) return *session;
-  auto session = std::make_shared<WebSession>();
-  player->AddFrameHook(FrameHook::FrameStart, [session] { session->Poll(); });
-  player->SetIdleWait([weak = std::weak_ptr<WebSession>(session)](std::chrono::steady_clock::time_point until) {
-    if (const auto alive = weak.lock()) {
-      alive->WaitBetweenFrames(until);
-    } else {
-      std::this_thread::sleep_until(until);
-    }
-  });
-  s_session = session;
-  return *session;
+  if (WebSession* session = player->FindService<WebSession>(EngineService::WebRequests)) return *session;
+  WebSession& session = player->UseService<WebSession>(EngineService::WebRequests);
+  player->SetIdleWait([&session](std::chrono::steady_clock::time_point until) { session.WaitBetweenFrames(until); });
+  return session;
 }
 
 WebSession::WebSession() {
@@ -101,9 +88,9 @@ void WebSession::Remove(WebRequest& request) {
   request.m_transfer.reset();
 }
 
-void WebSession::Poll() {
+void WebSession::Run() {
   if (m_requests.empty()) return;
-  m_deliveryDeadline = std::chrono::steady_clock::now() + kDeliveryTimePerPoll;
+  m_deliveryDeadline = std::chrono::steady_clock::now() + m_deliveryTimePerPoll;
   // Until the poll returns, no callback below can free a request that curl or this poll still uses.
   std::vector<std::vector<std::shared_ptr<WebRequest>>> held{HoldAll()};
   AttachWaiting(held.back());
@@ -220,8 +207,10 @@ void WebSession::CompleteFinished() {
 
 size_t WebSession::ReceiveBody(char* bytes, size_t size, size_t count, void* userData) {
   WebRequest& request = *static_cast<WebRequest*>(userData);
-  // Aborted by a callback earlier in this perform; its handle leaves the multi handle after it.
-  if (request.IsDone()) return CURL_WRITEFUNC_ERROR;
+  // Aborted by a callback earlier in this perform (its handle leaves the multi handle after it), or
+  // refused before: curl may still offer bytes it held back while paused, and onData must not see
+  // any after it said stop.
+  if (request.IsDone() || request.m_refusedData) return CURL_WRITEFUNC_ERROR;
   if (request.m_transfer->pausable && request.m_session->DeliveryTimeSpent()) {
     request.m_transfer->paused = true;
     return CURL_WRITEFUNC_PAUSE;  // curl keeps these bytes and offers them again once resumed

@@ -1,7 +1,8 @@
 #pragma once
-// The transfer engine behind WebRequest: one curl multi handle per player, polled by a FrameStart
-// hook. The hook's closure owns the session, so the session ends exactly when the player drops
-// its hooks, after the world is gone, and fails every request still in flight with "aborted".
+// The transfer engine behind WebRequest: one curl multi handle per player, the player's
+// WebRequests service, polled at its point of every frame and kept moving by the player's idle
+// wait between frames. The player owns it, so it ends with the player, after the world is gone,
+// and fails every request still in flight with "aborted".
 //
 // Callbacks (onData, completion handlers) may start, abort or release any request. Two rules keep
 // that safe: every request in flight is held by the poll until it returns, and nothing changes
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/player.h"
 #include "engine/net/web_request.h"
 
 namespace Engine::Internal {
@@ -35,13 +37,13 @@ struct Transfer {
   bool paused = false;
 };
 
-class WebSession {
+class WebSession final : public PlayerService {
  public:
-  // The running player's session, created on first use.
+  // The running player's session, installed on first use.
   static WebSession& Current();
 
   WebSession();
-  ~WebSession();
+  ~WebSession() override;
   WebSession(const WebSession&) = delete;
   WebSession& operator=(const WebSession&) = delete;
 
@@ -54,9 +56,14 @@ class WebSession {
   // Between frames: keeps the transfers moving until `until`, handing bytes over as they arrive,
   // so that a frame's poll finds them received. Completions wait for that poll.
   void WaitBetweenFrames(std::chrono::steady_clock::time_point until);
+  // How long a frame's poll may hand bytes over and complete requests (8 ms). Tests of something
+  // else than that bound lengthen it, so that a busy machine cannot cut their polls short.
+  void SetDeliveryTimePerPoll(std::chrono::milliseconds time) { m_deliveryTimePerPoll = time; }
+
+  // The frame's poll: hands new requests to curl, receives for a bounded time, completes.
+  void Run() override;
 
  private:
-  void Poll();
   std::vector<std::shared_ptr<WebRequest>> HoldAll() const;
   void Attach(WebRequest& request);
   // Hands the requests not yet with curl to it; false when there were none.
@@ -78,6 +85,7 @@ class WebSession {
   // Received bytes go to their requests (which may hash and write them) until this point of the
   // poll; later ones wait in curl for the next frame, so no frame grows long with a fast link.
   std::chrono::steady_clock::time_point m_deliveryDeadline;
+  std::chrono::milliseconds m_deliveryTimePerPoll{8};
   // Transfers that ended while curl_multi_perform ran; they leave the multi handle after it.
   std::vector<std::unique_ptr<Transfer>> m_endedDuringPerform;
 };

@@ -19,10 +19,6 @@
 namespace Engine::Internal {
 namespace {
 
-// Owned by the running player's PhysicsStep hook, so it ends when that player drops its hooks,
-// after its scene objects (and so every component's unregistering) are gone.
-std::weak_ptr<PhysicsWorld> s_world;
-
 // Box2D's recommended iterations for games.
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
@@ -137,23 +133,17 @@ class PointQuery final : public b2QueryCallback {
 // ---- Ownership
 
 PhysicsWorld& PhysicsWorld::Current() {
-  if (PhysicsWorld* world = Existing()) return *world;
   Player* player = Player::Current();
   if (!player) throw std::logic_error("2D physics needs a running Player");
-  auto world = std::make_shared<PhysicsWorld>();
-  // The world steps once per physics step, after the components' OnPhysicsStep callbacks, so the
-  // velocities they set move the bodies in the same step. This hook is the one place that ties the
-  // world to the player's frame; when the player owns its engine services it becomes the physics
-  // service's slot at that point of the frame.
-  player->AddFrameHook(FrameHook::PhysicsStep, [world] { world->Step(Time::FixedDeltaTime()); });
-  s_world = world;
-  return *world;
+  return player->UseService<PhysicsWorld>(EngineService::Physics2D);
 }
 
 PhysicsWorld* PhysicsWorld::Existing() {
-  // The hook keeps the world alive while it is current, so the raw pointer outlives the lock.
-  return s_world.lock().get();
+  const Player* player = Player::Current();
+  return player ? player->FindService<PhysicsWorld>(EngineService::Physics2D) : nullptr;
 }
+
+void PhysicsWorld::Run() { Step(Time::FixedDeltaTime()); }
 
 PhysicsWorld::PhysicsWorld() : m_world(b2Vec2(0, -9.81f)) {
   m_layerMasks.fill(Physics2D::kAllLayers);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/player.h"
 #include "engine/physics2d/physics2d.h"
 
 namespace Engine {
@@ -63,9 +64,12 @@ struct ContactPair {
   Vector2 normal;  // from a to b
 };
 
-class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
+// The player's Physics2D service: it steps once per physics step, after the components'
+// OnPhysicsStep callbacks, so the velocities they set move the bodies in the same step. The player
+// owns it, so it ends after the player's scene objects (and so every component's unregistering).
+class PhysicsWorld final : public PlayerService, private b2ContactListener, private b2ContactFilter {
  public:
-  // The running player's world, made on first use. Throws std::logic_error without a player.
+  // The running player's world, installed on first use. Throws std::logic_error without a player.
   static PhysicsWorld& Current();
   // The running player's world if it has one already, or nullptr.
   static PhysicsWorld* Existing();
@@ -93,6 +97,8 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
 
   // One physics step of `seconds`: prepare, simulate, write back, report.
   void Step(float seconds);
+  // The player's physics step: Step by the fixed step length.
+  void Run() override;
 
   // The Box2D world as it stands; for measuring the simulation alone.
   b2World& Box2DWorld() { return m_world; }

@@ -4,8 +4,8 @@
 // point of the eased progress. PropertyTween is the kind for a getter and a setter, PathTween the
 // kind for a path through waypoints.
 //
-// The runner owns the tweens of one player. Its FrameStart hook's closure owns the runner, so the
-// tweens end exactly when that player drops its hooks, after its world is gone.
+// The runner owns the tweens of one player. It is the player's Tweens service, so the tweens end
+// with that player, after its world is gone.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/player.h"
 #include "engine/tween/tween.h"
 
 namespace Engine::Internal {
@@ -150,9 +151,9 @@ class PathTween final : public TweenBase {
   bool m_from = false;
 };
 
-class TweenRunner {
+class TweenRunner final : public PlayerService {
  public:
-  // The running player's runner, made on first use. Throws std::logic_error without a player.
+  // The running player's runner, installed on first use. Throws std::logic_error without a player.
   static TweenRunner& Current();
   // The running player's runner if it has one already, or nullptr.
   static TweenRunner* Existing();
@@ -165,9 +166,10 @@ class TweenRunner {
   int KillAll(ObjectId target, bool complete);
   int ActiveCount(ObjectId target) const;
 
- private:
-  void Update();
+  // Advances every tween by the frame's time.
+  void Run() override;
 
+ private:
   // In creation order, which is also id order; ended tweens leave after each update pass.
   std::vector<std::unique_ptr<TweenBase>> m_tweens;
 };

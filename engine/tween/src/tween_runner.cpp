@@ -10,9 +10,6 @@
 namespace Engine::Internal {
 namespace {
 
-// Owned by the running player's FrameStart hook, so it expires when that player drops its hooks.
-std::weak_ptr<TweenRunner> s_runner;
-
 // Ids are never reused, not even across players, so an old handle never reaches a newer tween.
 uint64_t s_lastId = 0;
 
@@ -84,18 +81,14 @@ void TweenBase::RunUpdateCallback() {
 // ---- TweenRunner
 
 TweenRunner& TweenRunner::Current() {
-  if (TweenRunner* runner = Existing()) return *runner;
   Player* player = Player::Current();
   if (!player) throw std::logic_error("tweens need a running Player");
-  auto runner = std::make_shared<TweenRunner>();
-  player->AddFrameHook(FrameHook::FrameStart, [runner] { runner->Update(); });
-  s_runner = runner;
-  return *runner;
+  return player->UseService<TweenRunner>(EngineService::Tweens);
 }
 
 TweenRunner* TweenRunner::Existing() {
-  // The hook keeps the runner alive while it is current, so the raw pointer outlives the lock.
-  return s_runner.lock().get();
+  const Player* player = Player::Current();
+  return player ? player->FindService<TweenRunner>(EngineService::Tweens) : nullptr;
 }
 
 Tween TweenRunner::Add(std::unique_ptr<TweenBase> tween) {
@@ -142,7 +135,7 @@ int TweenRunner::ActiveCount(ObjectId target) const {
       m_tweens, [target](const auto& tween) { return tween->Target() == target && !tween->IsEnded(); }));
 }
 
-void TweenRunner::Update() {
+void TweenRunner::Run() {
   const int64_t frame = Time::FrameCount();
   // By index, and only over the tweens there were at the start: callbacks may add tweens (which
   // would start next frame anyway) and moving the vector must not disturb the pass.

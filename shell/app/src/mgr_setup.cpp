@@ -1,11 +1,17 @@
 #include "shell/mgr_setup.h"
 
+#include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
+#include "localization/editor_mgr.h"
 #include "localization/ui_lang_text.h"
 #include "scripthost/ilr_mgr.h"
+#include "shell/app_setting.h"
+#include "shell/clog.h"
+#include "shell/main.h"
 #include "shell/managers.h"
 #include "shell/mgr.h"
 #include "ui/ui_mgr.h"
+#include "update/ver_check_lang.h"
 #include "update/version_check_mgr.h"
 
 namespace Veltra {
@@ -37,6 +43,23 @@ void MgrSetup::Dispose() {
   if (Mgr::ILR) Mgr::ILR->Dispose();
   if (Mgr::VersionCheck) Mgr::VersionCheck->Dispose();
   if (Mgr::Task) Mgr::Task->StopAll();
+}
+
+void RestoreShellStartState() {
+  AppSetting::RestoreStartValues();
+  CLog::isShowLog = true;
+  AssetBundles::AssetBundleManager::RestoreStartState();
+  VerCheckLang::Reset();
+  EditorTools::EditorMgr::RestoreStartState();
+  UILangText::HotFixGetLang = nullptr;
+  Mgr::Assetbundle = {};
+  Mgr::Net = {};
+  Mgr::UI = {};
+  Mgr::ILR = {};
+  Mgr::VersionCheck = {};
+  Mgr::Gizmos = {};
+  Mgr::Task = {};
+  Main::I = {};
 }
 
 }  // namespace Veltra

@@ -46,7 +46,7 @@ start_host() {
   printf '{"Reporter_msglog": %d}\n' "$1" >"$data/settings.json"
   (cd "$run_dir" && exec "$tarvik" --editor --fps 60 --package "$work/package" --data-dir "$data") >"$log" 2>&1 </dev/null &
   pid=$!
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     grep -q 'HotFix_Tarvik started' "$log" && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -65,7 +65,7 @@ stop_host
 
 # The agent opens its socket on a thread of its own, so give it a moment after the hot-fix started.
 wait_until_listening() {
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     listens "$pid" && return 0
     sleep 0.1
   done

@@ -81,22 +81,19 @@ std::string SignManifest(std::string_view manifestBytes, std::string_view secret
   return ToHex(signature.data(), signature.size()) + "\n";
 }
 
-SignatureCheck CheckManifestSignature(std::string_view manifestBytes, std::string_view signatureFileBytes,
-                                      std::string_view publicKeyHex) noexcept {
-  if (sodium_init() < 0) return {false, "libsodium cannot start"};
+Engine::Result<> CheckManifestSignature(std::string_view manifestBytes, std::string_view signatureFileBytes,
+                                        std::string_view publicKeyHex) noexcept {
+  using Engine::Failure;
+  if (sodium_init() < 0) return Failure("libsodium cannot start");
   const auto publicKey = FromHex<crypto_sign_PUBLICKEYBYTES>(publicKeyHex);
-  if (!publicKey) return {false, "the manifest public key is not 64 hexadecimal digits"};
+  if (!publicKey) return Failure("the manifest public key is not 64 hexadecimal digits");
   const auto signature = FromHex<crypto_sign_BYTES>(signatureFileBytes);
-  if (!signature) return {false, "ABFiles.txt.sig is not 128 hexadecimal digits"};
+  if (!signature) return Failure("ABFiles.txt.sig is not 128 hexadecimal digits");
   if (crypto_sign_verify_detached(signature->data(), reinterpret_cast<const unsigned char*>(manifestBytes.data()), manifestBytes.size(),
                                   publicKey->data()) != 0) {
-    return {false, "the signature in ABFiles.txt.sig does not match ABFiles.txt and the manifest public key"};
+    return Failure("the signature in ABFiles.txt.sig does not match ABFiles.txt and the manifest public key");
   }
-  return {true, {}};
-}
-
-bool VerifyManifestSignature(std::string_view manifestBytes, std::string_view signatureFileBytes, std::string_view publicKeyHex) noexcept {
-  return CheckManifestSignature(manifestBytes, signatureFileBytes, publicKeyHex).valid;
+  return {};
 }
 
 ManifestTrustSettings ManifestTrustSettings::FromPackage() {

@@ -7,6 +7,7 @@
 // beside the target ("<target>.part"), which replaces the target only once the digest matches and
 // the bytes are on disk. A run killed at any moment leaves the old file or the new one.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,12 @@ class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
   static constexpr int32_t FailuresPerDialog = 5;
   static constexpr float RetryDelaySeconds = 2;
 
-  explicit ABDownLoad(std::string rooturl);
+  // Shows an error dialog with `content`: how the worker tells its owner of failures a user must
+  // hear of (every fifth failed attempt), when set. The worker knows nothing of the screen that
+  // shows them.
+  using ErrorDialog = std::function<void(std::string content)>;
+
+  ABDownLoad(std::string rooturl, ErrorDialog showError);
   ~ABDownLoad();
 
   // Bytes the current attempt has received; 0 before it has any.
@@ -48,6 +54,7 @@ class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
   ABResFile ABFile;
   std::string rootURL;
   int32_t downErrorNum = 0;
+  ErrorDialog m_showError;
 };
 
 }  // namespace Veltra

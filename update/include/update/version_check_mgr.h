@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/result.h"
 #include "shell/mgr.h"
 #include "tasks/ctask.h"
 #include "update/ab_res_info.h"
@@ -82,11 +83,7 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // A request that failed: logged with its URL, and offered for retry.
   void ReportUnreachable(const std::string& url, const std::string& error, std::function<Tasks::CTask<>()> step);
   // A manifest fetched and checked: the text, or the error that makes it count as not fetched.
-  struct ManifestText {
-    std::string text;
-    std::string error;
-  };
-  Tasks::CTask<ManifestText> FetchRemoteManifest(std::string url);
+  Tasks::CTask<Engine::Result<std::string>> FetchRemoteManifest(std::string url);
   // Whether a downloaded bundle is in persistent storage.
   static bool PersistentFileExists(std::string_view file);
 

@@ -44,4 +44,12 @@ class Main : public Engine::Component {
 // Makes the shell's components known to scene documents ("Veltra.Main" and the UI subsystem's).
 void RegisterShellComponents();
 
+// Puts the shell's process-wide state back as a fresh process has it: the settings (AppSetting),
+// the log switch, the bundle manager's statics, the update screen's language table, the editor's
+// configuration holder, the labels' script lookup, every Mgr field and Main::I. For tests and
+// benchmarks that run the shell many times in one process; the managers themselves are components,
+// and end with the player's world. Defined beside MgrSetup::Initialize, so that a new manager's
+// field is restored by one more line there.
+void RestoreShellStartState();
+
 }  // namespace Veltra

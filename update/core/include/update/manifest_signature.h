@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.h"
+
 namespace Veltra {
 
 struct ManifestKeyPair {
@@ -25,16 +27,10 @@ struct ManifestKeyPair {
 // text is not a key.
 [[nodiscard]] std::string SignManifest(std::string_view manifestBytes, std::string_view secretKeyHex);
 
-struct SignatureCheck {
-  bool valid = false;
-  std::string reason;  // why the check failed, for the log; empty when valid
-};
-
-// Never throws: malformed signature or key text is an invalid signature with its reason.
-[[nodiscard]] SignatureCheck CheckManifestSignature(std::string_view manifestBytes, std::string_view signatureFileBytes,
-                                                    std::string_view publicKeyHex) noexcept;
-[[nodiscard]] bool VerifyManifestSignature(std::string_view manifestBytes, std::string_view signatureFileBytes,
-                                           std::string_view publicKeyHex) noexcept;
+// Whether the signature is valid, or why not (for the log). Never throws: malformed signature or
+// key text is an invalid signature with its reason.
+[[nodiscard]] Engine::Result<> CheckManifestSignature(std::string_view manifestBytes, std::string_view signatureFileBytes,
+                                                      std::string_view publicKeyHex) noexcept;
 
 // The package settings that decide whether the remote manifest must be signed.
 struct ManifestTrustSettings {

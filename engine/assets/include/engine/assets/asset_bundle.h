@@ -17,6 +17,7 @@
 #include "engine/core/async_operation.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/core/result.h"
 
 namespace Engine {
 
@@ -43,12 +44,12 @@ class AssetBundle final : public Object {
  public:
   ~AssetBundle() override;
 
-  // The bundle in `bytes`, registered under `name`. On a file that is no valid bundle, or when a
-  // bundle of that name is loaded already, returns null and sets `*error` (when given) to the
-  // reason. Needs a running Player.
-  static AssetBundle* LoadFromMemory(std::vector<uint8_t> bytes, std::string name, std::string* error);
+  // The bundle in `bytes`, registered under `name` (never null), or a failure with the reason on a
+  // file that is no valid bundle or when a bundle of that name is loaded already. Needs a running
+  // Player.
+  static Result<AssetBundle*> LoadFromMemory(std::vector<uint8_t> bytes, std::string name);
   // The same for a bundle file; only its header and index are read now.
-  static AssetBundle* LoadFromFile(const std::filesystem::path& path, std::string name, std::string* error);
+  static Result<AssetBundle*> LoadFromFile(const std::filesystem::path& path, std::string name);
   // The loaded bundle of that name, or null.
   static AssetBundle* Find(std::string_view name);
   // Every loaded bundle, in load order.
@@ -76,7 +77,7 @@ class AssetBundle final : public Object {
 
  private:
   AssetBundle(std::string name, std::unique_ptr<BundleReader> reader);
-  static AssetBundle* Register(std::unique_ptr<BundleReader> reader, std::string name, std::string* error);
+  static Result<AssetBundle*> Register(std::unique_ptr<BundleReader> reader, std::string name);
   // LoadAsset; with `reportMissing` a missing asset (or one of another type) is logged as an error.
   Asset* Load(std::string_view assetName, AssetType type, bool reportMissing);
 

@@ -18,6 +18,7 @@
 
 #include "engine/core/async_operation.h"
 #include "engine/core/ref.h"
+#include "engine/core/result.h"
 
 namespace Engine {
 
@@ -57,6 +58,8 @@ class BundleDownload : public AsyncOperation {
   void OnDownloaded();
   void LoadDownloaded();
   void Fail(std::string error);
+  // The download is done; a bundle that did not load leaves its reason in the log, not in Error().
+  void FinishLoad(const Result<AssetBundle*>& loaded);
   void Finish(AssetBundle* bundle);
   // Runs `step` on this download at the start of the next frame, unless it has been dropped.
   void NextFrame(void (BundleDownload::*step)());

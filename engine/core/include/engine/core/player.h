@@ -5,21 +5,35 @@
 // One player exists at a time.
 //
 // A frame (Step) runs, in this order:
-//   1. Time::BeginFrame, then the FrameStart hooks
-//   2. physics steps at the fixed rate (at most 8 a frame): components' OnPhysicsStep, then the
-//      PhysicsStep hooks
-//   3. OnFirstFrame for every component waiting for it, including ones added meanwhile
-//   4. OnUpdate of all components in creation order, then OnLateUpdate of all
-//   5. the FrameEnd hooks
-//   6. release of destroyed objects (OnDisable, OnDestroy, memory)
-//   7. saving the stored settings if they changed
-//   8. if quitting was asked for: OnApplicationQuit on every component, and a last save
+//   1. Time::BeginFrame
+//   2. the frame-start services, in this order (those a run has not used yet are skipped):
+//        Input        fed input becomes the frame's state, so every component sees the same
+//        WebRequests  transfers move on; finished ones raise their completion events
+//        AssetLoads   load work queued in an earlier frame runs (it may use finished downloads)
+//        Tweens       tweens advance by the frame's time
+//        Navigation   agents walk toward their destinations
+//      then the FrameStart hooks
+//   3. physics steps at the fixed rate (at most 8 a frame), each: components' OnPhysicsStep, the
+//      Physics2D service (the 2D world steps and reports its contacts), then the PhysicsStep hooks
+//   4. OnFirstFrame for every component waiting for it, including ones added meanwhile
+//   5. OnUpdate of all components in creation order, then OnLateUpdate of all
+//   6. the FrameEnd hooks
+//   7. release of destroyed objects (OnDisable, OnDestroy, memory)
+//   8. saving the stored settings if they changed
+//   9. if quitting was asked for: OnApplicationQuit on every component, and a last save
+//
+// The engine services (input, web requests, asset loads, tweens, navigation, physics) belong to the
+// player. A module installs its service into its slot on first use (engine/core knows none of
+// them); the slot, not the moment of first use, fixes when it runs. Services end with the player,
+// after its world, in the reverse of their order, so one may still use those before it as it ends.
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,7 +56,27 @@ struct PlayerOptions {
   float fixedDeltaTime = 0.02f;
 };
 
-// Points in a frame where engine systems (input, web requests, the physics world) do their work.
+// The slots of the engine services, in the order they run (see the frame's order above).
+enum class EngineService : uint8_t {
+  // At the start of the frame, after the frame's time is set, before any component:
+  Input,
+  WebRequests,
+  AssetLoads,
+  Tweens,
+  Navigation,
+  // In every physics step, after the components' OnPhysicsStep:
+  Physics2D,
+};
+inline constexpr size_t kEngineServiceCount = static_cast<size_t>(EngineService::Physics2D) + 1;
+
+// An engine service, run by the player at its slot's point of every frame.
+class PlayerService {
+ public:
+  virtual ~PlayerService() = default;
+  virtual void Run() = 0;
+};
+
+// Points in a frame where code outside the engine services (a presenter, a test) can do its work.
 enum class FrameHook {
   FrameStart,   // after the frame's time is set, before any component runs
   PhysicsStep,  // after each physics step's OnPhysicsStep callbacks
@@ -77,6 +111,20 @@ class Player {
   // needed to hold `targetFps` (no sleeping when it is 0 or less). Returns the exit code, 0.
   int RunRealTime(std::optional<int64_t> maxFrames, const std::atomic<bool>& interrupt, double targetFps = 60);
 
+  // The service in `slot`, or null while none is installed. T is the type its module installs.
+  template <class T>
+  [[nodiscard]] T* FindService(EngineService slot) const noexcept {
+    return static_cast<T*>(m_services[static_cast<size_t>(slot)].get());
+  }
+  // The service in `slot`, installed as a new T when there is none yet.
+  template <class T>
+  T& UseService(EngineService slot) {
+    if (T* existing = FindService<T>(slot)) return *existing;
+    return static_cast<T&>(InstallService(slot, std::make_unique<T>()));
+  }
+  // Puts `service` into `slot`; throws std::logic_error when the slot is taken.
+  PlayerService& InstallService(EngineService slot, std::unique_ptr<PlayerService> service);
+
   // Registers `hook` to run at `when` in every frame; returns an id for RemoveFrameHook.
   int AddFrameHook(FrameHook when, std::function<void()> hook);
   void RemoveFrameHook(int id);
@@ -89,6 +137,8 @@ class Player {
   void WaitUntil(std::chrono::steady_clock::time_point until);
 
  private:
+  void RunServices(EngineService first, EngineService last);
+  void EndServices();
   void RunHooks(FrameHook when);
   void RunPhysicsSteps();
   void FinishQuit();
@@ -100,6 +150,7 @@ class Player {
   int m_nextHookId = 1;
   std::map<int, std::pair<FrameHook, std::function<void()>>> m_hooks;
   IdleWait m_idleWait;
+  std::array<std::unique_ptr<PlayerService>, kEngineServiceCount> m_services;
 };
 
 }  // namespace Engine

@@ -3,8 +3,9 @@
 // in screen pixels with the origin at the bottom-left corner (as Screen uses).
 //
 // A presenter (terminal, window) or a test feeds raw events at any time with the Feed… calls. At
-// the start of each frame the player's FrameStart hook turns what was fed since the previous frame
-// start into the frame's state, so every reader in a frame sees the same answers:
+// the start of each frame, before any other engine service, the player's Input service turns what
+// was fed since the previous frame start into the frame's state, so every reader in a frame sees
+// the same answers:
 //   - GetMouseButtonDown/Up are true in the one frame after a press/release was fed. A press and a
 //     release fed between the same two frames give Down and Up in the same frame (held stays false),
 //     so a quick tap is never lost.

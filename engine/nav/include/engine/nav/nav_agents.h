@@ -2,11 +2,11 @@
 // Navigation agents: movers that walk to a destination along the shortest path of a navigation
 // map, at their own speed, advanced once a frame.
 //
-// Frame work. The system's home is the player's navigation slot: the player runs Update(dt) once
-// a frame with the frame's delta time, at its fixed point in the frame order (until that slot
-// exists, a component's per-frame callback or a frame hook calls it). Update only moves agents
-// along the paths planned when their destinations were set; it never searches and, once the
-// agents' path buffers have grown to their longest path, never allocates. Planning
+// Frame work. The running player's system (Current) is its Navigation service: the player runs its
+// Update with the frame's game time (Time::DeltaTime) once a frame, after the tweens and before
+// any component (see player.h); a system made apart is stepped by its owner. Update only moves
+// agents along the paths planned when their destinations were set; it never searches and, once
+// the agents' path buffers have grown to their longest path, never allocates. Planning
 // (SetDestination) runs one path search at once, on the caller's frame.
 //
 // Ownership. The system owns its agents; callers hold NavAgentId handles, which stay safe after
@@ -36,6 +36,10 @@ struct NavAgentId {
 
 class NavAgentSystem {
  public:
+  // The running player's system, installed into its Navigation slot on first use; it ends with
+  // that player. Throws std::logic_error without a running player.
+  static NavAgentSystem& Current();
+
   std::function<void(NavAgentId)> onArrived;
 
   // A standing agent at `position` (moved to the map's closest valid point), walking at `speed`

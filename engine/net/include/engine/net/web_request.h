@@ -1,6 +1,6 @@
 #pragma once
 // Web requests: GET of http, https and file URLs. All requests of a player share one transfer
-// engine that the player polls at the start of every frame (its FrameStart hook), so a request
+// engine that the player polls at the start of every frame (its WebRequests service), so a request
 // never blocks a frame, and its completion event is raised on the main thread during that poll.
 // A poll hands received network bytes to their requests for at most 8 ms; the rest waits in the
 // transfer engine for the next frame, so a fast link never makes a long frame.

@@ -3,8 +3,8 @@
 // from a start value to an end value over a duration along an easing curve, or a point moved
 // along a path through waypoints.
 //
-// The running player advances every tween once a frame, from a FrameStart hook that the first
-// tween of the run registers; the tweens end with that player. The rules a caller can count on:
+// The running player advances every tween once a frame, as its Tweens service (after the frame's
+// input, web requests and asset loads: see player.h); the tweens end with that player. The rules a caller can count on:
 //   - A tween advances from the frame after the one it was made in (one made before the first
 //     Step advances in the first), by that frame's delta time: scaled game time unless told to use
 //     unscaled time, times its own time scale. A 0.5 s tween stepped at 0.1 s completes in its 5th
