@@ -1,6 +1,7 @@
 // tarvik: the desktop player of the client shell. It presents itself as an Android device, loads
 // the package's start scene and runs frames in real time until it quits, --frames N have run, or
-// Ctrl-C (each ends with a clean quit: quit callbacks, settings saved, exit status 0). By default the
+// Ctrl-C or SIGTERM (each ends with a clean quit: quit callbacks, settings saved; exit status 0,
+// or 1 when the game's script could not start). By default the
 // terminal presenter shows the canvas UI as text and takes key presses.
 #include <atomic>
 #include <csignal>
@@ -15,10 +16,12 @@
 #include "engine/core/application.h"
 #include "engine/core/player.h"
 #include "engine/core/scene.h"
+#include "engine/host/java.h"
 #include "engine/present/terminal_presenter.h"
 #include "engine/render/registry.h"
 #include "engine/serialize/scene_document.h"
 #include "engine/ui/registry.h"
+#include "script_runtime/watchdog.h"
 #include "shell/main.h"
 
 namespace {
@@ -40,12 +43,19 @@ Options:
   --presenter KIND  terminal: the UI as text, digits press its buttons, q quits; redrawn in place
                     on a terminal, plain [ui] lines when output is redirected (the default)
                     none: log lines only
+  --host KIND       java: the host activity runs in a Java VM, started when the game first calls
+                    it, from the jars beside tarvik (the default); none: no host activity
   --help            this text
 )";
 
 std::atomic<bool> g_interrupted{false};
 
-void OnSignal(int) { g_interrupted = true; }
+// A script stuck in a frame keeps the loop from seeing the flag: the script watchdog hears of the
+// request too and stops the script.
+void OnSignal(int) {
+  g_interrupted = true;
+  Veltra::Scripting::Watchdog::RequestStop();
+}
 
 std::filesystem::path DefaultDataDir() {
   if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
@@ -60,6 +70,7 @@ struct Arguments {
   std::optional<int64_t> frames;
   double fps = 60;
   bool terminalPresenter = true;
+  bool javaHost = true;
 };
 
 // Returns nullopt after printing help or an error; `exitCode` tells which.
@@ -95,9 +106,13 @@ std::optional<Arguments> Parse(int argc, char** argv, int& exitCode) {
         arguments.player.systemLanguage = *text;
       } else if (flag == "--presenter" && (text = value()) && (*text == "terminal" || *text == "none")) {
         arguments.terminalPresenter = *text == "terminal";
+      } else if (flag == "--host" && (text = value()) && (*text == "java" || *text == "none")) {
+        arguments.javaHost = *text == "java";
       } else {
         if (flag == "--presenter" && text) {
           std::fprintf(stderr, "tarvik: --presenter is terminal or none, not '%s'\n", text->c_str());
+        } else if (flag == "--host" && text) {
+          std::fprintf(stderr, "tarvik: --host is java or none, not '%s'\n", text->c_str());
         } else if (!text) {
           std::fprintf(stderr, "tarvik: unknown option %s (see --help)\n", argv[i]);
         }
@@ -111,6 +126,13 @@ std::optional<Arguments> Parse(int argc, char** argv, int& exitCode) {
     }
   }
   return arguments;
+}
+
+// The desktop's host activity, from the jars installed beside the binary.
+void UseJavaHost() {
+  const std::filesystem::path binaryDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  Engine::JavaHost::UseJava({.classPath = {binaryDir / "engine-host.jar", binaryDir / "sdk-host.jar"},
+                             .activityClass = "tarvik.host.HostActivity"});
 }
 
 void LoadStartScene() {
@@ -129,6 +151,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   try {
+    if (arguments->javaHost) UseJavaHost();
     Veltra::RegisterShellComponents();
     Engine::RegisterUiComponents();
     Engine::RegisterRenderComponents();

@@ -278,13 +278,14 @@ class JournalService final : public PlayerService {
 // Installed in the reverse of their order, part way through a run, the services still run in
 // their slots' order: the frame's order does not depend on which module was used first.
 TEST_F(FrameTest, EngineServicesRunInTheirSlotsOrderWhateverOrderTheyCameIn) {
-  Recorder* a = AddRecorder("a");
+  AddRecorder("a");
   player->AddFrameHook(FrameHook::FrameStart, [&] { journal.push_back("FrameStart hook"); });
   player->AddFrameHook(FrameHook::PhysicsStep, [&] { journal.push_back("PhysicsStep hook"); });
   const std::vector<std::pair<EngineService, const char*>> reversed = {
       {EngineService::Physics2D, "Physics2D"}, {EngineService::Navigation, "Navigation"},
       {EngineService::Tweens, "Tweens"},       {EngineService::AssetLoads, "AssetLoads"},
-      {EngineService::WebRequests, "WebRequests"}, {EngineService::Input, "Input"}};
+      {EngineService::WebRequests, "WebRequests"}, {EngineService::HostMessages, "HostMessages"},
+      {EngineService::Input, "Input"}};
   for (const auto& [slot, name] : reversed) {
     player->InstallService(slot, std::make_unique<JournalService>(journal, name));
     player->Step(kShortFrame);
@@ -295,13 +296,14 @@ TEST_F(FrameTest, EngineServicesRunInTheirSlotsOrderWhateverOrderTheyCameIn) {
   Take(journal);
 
   player->Step(0.02f);
-  EXPECT_THAT(Take(journal), ElementsAre("Input", "WebRequests", "AssetLoads", "Tweens", "Navigation",
+  EXPECT_THAT(Take(journal), ElementsAre("Input", "HostMessages", "WebRequests", "AssetLoads", "Tweens", "Navigation",
                                          "FrameStart hook", "a.OnPhysicsStep", "Physics2D", "PhysicsStep hook",
                                          "a.OnUpdate", "a.OnLateUpdate"));
   // They end after the world, the later ones first.
   player.reset();
   EXPECT_THAT(Take(journal), ElementsAre("a.OnDisable", "a.OnDestroy", "Physics2D ends", "Navigation ends",
-                                         "Tweens ends", "AssetLoads ends", "WebRequests ends", "Input ends"));
+                                         "Tweens ends", "AssetLoads ends", "WebRequests ends", "HostMessages ends",
+                                         "Input ends"));
 }
 
 TEST_F(FrameTest, QuitRunsQuitCallbacksAtTheEndOfTheFrameAndSaves) {
