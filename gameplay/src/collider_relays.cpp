@@ -1,5 +1,8 @@
 #include "gameplay/collider_relays.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 
@@ -44,6 +47,43 @@ Engine::Collider2D* MakeTrigger(Engine::Collider2D* found, Engine::SceneObject& 
 
 }  // namespace
 
+void ColliderData::OnDestroy() {
+  // Taken out first: a handler may end further contacts, which then find nothing to remove here.
+  const std::vector<Engine::Ref<TriggerRelay>> relays = std::exchange(m_touchingRelays, {});
+  for (const Engine::Ref<TriggerRelay>& relay : relays) {
+    if (TriggerRelay* touching = relay.Get()) touching->EndContactsWith(*this);
+  }
+}
+
+void TriggerRelay::RememberContact(const Engine::Collider2D& other, ::ColliderData& tag) {
+  ForgetContact(other);  // a contact whose exit this relay missed while it did not listen
+  m_contacts.push_back({other.Object::Id(), &tag});
+  // Relays destroyed while touching never said goodbye.
+  std::erase_if(tag.m_touchingRelays, [](const Engine::Ref<TriggerRelay>& relay) { return !relay; });
+  tag.m_touchingRelays.emplace_back(this);
+}
+
+::ColliderData* TriggerRelay::ForgetContact(const Engine::Collider2D& other) {
+  const auto contact = std::ranges::find(m_contacts, other.Object::Id(), &Contact::collider);
+  if (contact == m_contacts.end()) return nullptr;
+  ::ColliderData* tag = contact->tag;
+  m_contacts.erase(contact);
+  auto& relays = tag->m_touchingRelays;
+  if (const auto mine = std::ranges::find(relays, Engine::Ref<TriggerRelay>(this)); mine != relays.end()) relays.erase(mine);
+  return tag;
+}
+
+void TriggerRelay::EndContactsWith(::ColliderData& tag) {
+  // Searched afresh after each report, which may end other contacts of this relay.
+  for (;;) {
+    const auto contact = std::ranges::find(m_contacts, &tag, &Contact::tag);
+    if (contact == m_contacts.end()) return;
+    m_contacts.erase(contact);
+    // Like the physics reports, only a relay that listens hears it.
+    if (IsEnabledInHierarchy()) RaiseExit(tag);
+  }
+}
+
 ColliderData* BulletCollider::getColliderData(const Engine::Collider2D& other) const {
   return MeaningfulTag(other, ColliderData.Get());
 }
@@ -64,8 +104,10 @@ void BulletCollider::OnFirstFrame() {
 
 void BulletCollider::OnTriggerEnter2D(Engine::Collider2D& other) {
   mStayTimeCount = 0;
+  ::ColliderData* tag = getColliderData(other);
+  if (tag) RememberContact(other, *tag);
   if (!onTriggerEnter) return;
-  if (::ColliderData* tag = getColliderData(other)) {
+  if (tag) {
     onTriggerEnter(*tag);
   } else if (onTriggerOther) {
     onTriggerOther(other);
@@ -86,8 +128,11 @@ void BulletCollider::OnTriggerStay2D(Engine::Collider2D& other) {
 
 void BulletCollider::OnTriggerExit2D(Engine::Collider2D& other) {
   mStayTimeCount = 0;
-  if (!onTriggeExit) return;
-  if (::ColliderData* tag = getColliderData(other)) onTriggeExit(*tag);
+  if (::ColliderData* tag = ForgetContact(other)) RaiseExit(*tag);
+}
+
+void BulletCollider::RaiseExit(::ColliderData& tag) {
+  if (onTriggeExit) onTriggeExit(tag);
 }
 
 ColliderData* PlayerCollider::getColliderData(const Engine::Collider2D& other) const {
@@ -99,11 +144,16 @@ void PlayerCollider::OnCreate() {
 }
 
 void PlayerCollider::OnTriggerEnter2D(Engine::Collider2D& other) {
-  if (!onTriggerEnter) return;
-  if (::ColliderData* tag = getColliderData(other)) onTriggerEnter(*tag);
+  ::ColliderData* tag = getColliderData(other);
+  if (!tag) return;
+  RememberContact(other, *tag);
+  if (onTriggerEnter) onTriggerEnter(*tag);
 }
 
 void PlayerCollider::OnTriggerExit2D(Engine::Collider2D& other) {
-  if (!onTriggeExit) return;
-  if (::ColliderData* tag = getColliderData(other)) onTriggeExit(*tag);
+  if (::ColliderData* tag = ForgetContact(other)) RaiseExit(*tag);
+}
+
+void PlayerCollider::RaiseExit(::ColliderData& tag) {
+  if (onTriggeExit) onTriggeExit(tag);
 }

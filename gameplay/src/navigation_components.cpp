@@ -1,6 +1,5 @@
 #include "gameplay/navigation_components.h"
 
-#include <memory>
 #include <string>
 
 #include "engine/core/log.h"
@@ -55,24 +54,6 @@ void NavMapComponent::Rebuild() {
 
 void NavMapComponent::OnCreate() {
   if (!m_built) Rebuild();
-}
-
-SceneObject* NavMapComponent::CloneObject() const {
-  const SceneObject& original = Owner();
-  SceneObject* copy = SceneObject::Create(original.Name() + " (Clone)", original.OwnerScene());
-  copy->SetLayer(original.Layer());
-  copy->SetActive(original.ActiveFlag());
-  Engine::Transform& transform = copy->GetTransform();
-  transform.SetLocalPosition(original.GetTransform().LocalPosition());
-  transform.SetLocalRotation(original.GetTransform().LocalRotation());
-  transform.SetLocalScale(original.GetTransform().LocalScale());
-  // The fields are set before the component is added, since its OnCreate builds its map.
-  auto map = std::make_unique<NavMapComponent>();
-  map->outerPolygon = outerPolygon;
-  map->obstacleMask = obstacleMask;
-  map->radius = radius;
-  copy->AddComponent(std::move(map));
-  return copy;
 }
 
 void TweenPathComponent::OnCreate() {

@@ -45,12 +45,12 @@ bool ReadMember(const json& record, const char* key, T& out) {
 
 void RegisterAnimators() {
   ComponentRegistry::Register<SpriteAnimation>("SpriteAnimation")
-      .Custom("Sprites", "an array of sprites",
+      .Custom("Sprites", &SpriteAnimation::Sprites, "an array of sprites",
               [](SpriteAnimation& animation, const json& value, ObjectLinks&) { return ReadRecords(value, animation.Sprites, Engine::ReadSpriteReference); })
       .Field("interval", &SpriteAnimation::interval)
       .Field("index", &SpriteAnimation::index);
   ComponentRegistry::Register<DirectionSpriteComponent>("DirectionSpriteComponent")
-      .Custom("Sprites", "an array of { \"sprite\", \"FlipX\" } records",
+      .Custom("Sprites", &DirectionSpriteComponent::Sprites, "an array of { \"sprite\", \"FlipX\" } records",
               [](DirectionSpriteComponent& chooser, const json& value, ObjectLinks&) {
                 return ReadRecords(value, chooser.Sprites, [](const json& record, DirectionSpriteComponent::SpriteInfo& info) {
                   const auto sprite = record.find("sprite");
@@ -84,7 +84,7 @@ void RegisterPartLists() {
   ComponentRegistry::Register<EffectNodeData>("EffectNodeData").Field("EffectList", &EffectNodeData::EffectList);
   ComponentRegistry::Register<AnchorPointData>("AnchorPointData").Field("AnchorList", &AnchorPointData::AnchorList);
   ComponentRegistry::Register<CombineMonsterData>("CombineMonsterData")
-      .Custom("PartsList", "an array of { \"Collider\", \"Nodes\" } records",
+      .Custom("PartsList", &CombineMonsterData::PartsList, "an array of { \"Collider\", \"Nodes\" } records",
               [](CombineMonsterData& data, const json& value, ObjectLinks& links) {
                 return ReadRecords(value, data.PartsList, [&links](const json& record, CombineMonsterData::CombineMonsterParts& part) {
                   const auto collider = record.find("Collider");
@@ -92,6 +92,12 @@ void RegisterPartLists() {
                   return (collider == record.end() || links.Link(*collider, part.Collider)) &&
                          (nodes == record.end() || links.Link(*nodes, part.Nodes));
                 });
+              },
+              [](std::vector<CombineMonsterData::CombineMonsterParts>& parts, const Engine::ObjectRemap& remap) {
+                for (CombineMonsterData::CombineMonsterParts& part : parts) {
+                  remap.Update(part.Collider);
+                  remap.Update(part.Nodes);
+                }
               });
 }
 
@@ -115,7 +121,7 @@ void RegisterLightmaps() {
       .Field("lightmapIndex", &RendererLightMapSetting::lightmapIndex)
       .Field("lightmapScaleOffset", &RendererLightMapSetting::lightmapScaleOffset);
   ComponentRegistry::Register<PrefabLightmapData>("PrefabLightmapData")
-      .Custom("m_RendererInfo", "an array of { \"renderer\", \"lightmapIndex\", \"lightmapOffsetScale\" } records",
+      .Custom("m_RendererInfo", &PrefabLightmapData::m_RendererInfo, "an array of { \"renderer\", \"lightmapIndex\", \"lightmapOffsetScale\" } records",
               [](PrefabLightmapData& data, const json& value, ObjectLinks& links) {
                 return ReadRecords(value, data.m_RendererInfo, [&links](const json& record, PrefabLightmapData::RendererInfo& info) {
                   const auto renderer = record.find("renderer");
@@ -123,6 +129,9 @@ void RegisterLightmaps() {
                          ReadMember(record, "lightmapIndex", info.lightmapIndex) &&
                          ReadMember(record, "lightmapOffsetScale", info.lightmapOffsetScale);
                 });
+              },
+              [](std::vector<PrefabLightmapData::RendererInfo>& infos, const Engine::ObjectRemap& remap) {
+                for (PrefabLightmapData::RendererInfo& info : infos) remap.Update(info.renderer);
               })
       .Field("m_Lightmaps", &PrefabLightmapData::m_Lightmaps);
 }

@@ -33,8 +33,9 @@ void SpriteAnimation::ShowFrame() {
   Engine::SpriteRenderer* renderer = spriteRenderer.Get();
   if (!renderer || Sprites.empty()) return;
   const int count = static_cast<int>(Sprites.size());
-  // A negative index (a Stop below zero) still names a frame.
-  renderer->SetSprite(Sprites[static_cast<size_t>(((index % count) + count) % count)]);
+  int frame = index % count;
+  if (frame < 0) frame += count;  // a negative index (a Stop below zero) still names a frame
+  renderer->SetSprite(Sprites[static_cast<size_t>(frame)]);
 }
 
 void DirectionSpriteComponent::OnCreate() {

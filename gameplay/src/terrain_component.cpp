@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/screen.h"
+#include "engine/serialize/object_clone.h"
 #include "shell/managers.h"
 #include "tasks/routine_base.h"
 
@@ -52,8 +53,8 @@ void TerrainComponent::OnCreate() {
   static_cast<void>(navMap->Map());
   navMap->SetObstacleMask(0);
   m_navMap = navMap;
-  SceneObject* copy = navMap->CloneObject();
-  copy->SetParent(&root, false);
+  // Under the root with the original's local placement, so that both maps cover the same ground.
+  SceneObject* copy = Engine::Instantiate(navMap->Owner(), &root);
   m_navMapNoObstacle = copy->GetComponent<NavMapComponent>();
 
   Camera = FindInTree<Engine::Camera>(root);

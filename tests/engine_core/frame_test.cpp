@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "engine/core/application.h"
@@ -24,9 +26,12 @@ using Testing::Take;
 
 class FrameTest : public Testing::PlayerTest {
  protected:
-  Recorder* AddRecorder(const std::string& name) {
-    return SceneObject::Create(name)->AddComponent<Recorder>(journal, name);
+  // A new object named `name` with a T that journals under that name.
+  template <class T = Recorder>
+  T* Add(const std::string& name) {
+    return SceneObject::Create(name)->AddComponent<T>(journal, name);
   }
+  Recorder* AddRecorder(const std::string& name) { return Add(name); }
 
   std::vector<std::string> journal;
 };
@@ -93,6 +98,67 @@ TEST_F(FrameTest, ComponentDestroyedMidPhaseGetsOnlyItsEndCallbacks) {
                                          "b.OnDestroy", "c.OnDisable", "c.OnDestroy"));
   player->Step(kShortFrame);
   EXPECT_THAT(Take(journal), ElementsAre("a.OnUpdate", "a.OnLateUpdate"));
+}
+
+// Components that override a single per-frame callback each (Journaled itself none).
+class Journaled : public Component {
+ public:
+  Journaled(std::vector<std::string>& journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
+  // Runs after each journaled callback.
+  std::function<void()> action;
+
+ protected:
+  void Write(const char* callback) {
+    m_journal.push_back(m_name + "." + callback);
+    if (action) action();
+  }
+
+ private:
+  std::vector<std::string>& m_journal;
+  std::string m_name;
+};
+class UpdatesOnly : public Journaled {
+  using Journaled::Journaled;
+  void OnUpdate() override { Write("OnUpdate"); }
+};
+class LateUpdatesOnly : public Journaled {
+  using Journaled::Journaled;
+  void OnLateUpdate() override { Write("OnLateUpdate"); }
+};
+class PhysicsStepsOnly : public Journaled {
+  using Journaled::Journaled;
+  void OnPhysicsStep() override { Write("OnPhysicsStep"); }
+};
+
+// The player drops a component from a callback's list once that callback turns out not to be
+// overridden; the others keep their order, including one added while the list is being compacted.
+TEST_F(FrameTest, EachPerFrameCallbackReachesTheComponentsThatUseItInCreationOrder) {
+  auto* u1 = Add<UpdatesOnly>("u1");
+  Add<Journaled>("silent");
+  Add<LateUpdatesOnly>("l1");
+  auto* u2 = Add<UpdatesOnly>("u2");
+  Add<PhysicsStepsOnly>("p1");
+  AddRecorder("r");
+  bool added = false;
+  u2->action = [&] {
+    if (!std::exchange(added, true)) u2->Owner().AddComponent<UpdatesOnly>(journal, "u3");
+  };
+  Take(journal);
+
+  player->Step(kShortFrame);
+  EXPECT_THAT(Take(journal), ElementsAre("r.OnFirstFrame", "u1.OnUpdate", "u2.OnUpdate", "r.OnUpdate", "l1.OnLateUpdate",
+                                         "r.OnLateUpdate"));
+  player->Step(Time::FixedDeltaTime());  // one physics step
+  EXPECT_THAT(Take(journal), ElementsAre("p1.OnPhysicsStep", "r.OnPhysicsStep", "u1.OnUpdate", "u2.OnUpdate", "r.OnUpdate",
+                                         "u3.OnUpdate", "l1.OnLateUpdate", "r.OnLateUpdate"));
+  u1->SetEnabled(false);
+  player->Step(kShortFrame);
+  EXPECT_THAT(Take(journal), ElementsAre("u2.OnUpdate", "r.OnUpdate", "u3.OnUpdate", "l1.OnLateUpdate", "r.OnLateUpdate"));
+  u1->SetEnabled(true);
+  player->Step(kShortFrame);
+  EXPECT_THAT(Take(journal), ElementsAre("u1.OnUpdate", "u2.OnUpdate", "r.OnUpdate", "u3.OnUpdate", "l1.OnLateUpdate",
+                                         "r.OnLateUpdate"))
+      << "a component that was disabled keeps its place";
 }
 
 TEST_F(FrameTest, CallbacksFollowEnabledAndActiveInHierarchy) {

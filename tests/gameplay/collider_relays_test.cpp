@@ -248,9 +248,47 @@ TEST_F(RelayTest, HandlersMayDestroyTheBulletOrItsTargetInsideAReport) {
   };
   Frame();
   MoveTo(second, {0, 0});
-  EXPECT_THAT(Frame(), UnorderedElementsAre("enter 1", "enter 2"));
+  // The combatants' contacts end as the frame releases them, each exit with its enter's data.
+  EXPECT_THAT(Frame(), UnorderedElementsAre("enter 1", "enter 2", "exit 1", "exit 2"));
   EXPECT_FALSE(near);
-  // The combatants are gone with their tags: their contacts end without a report.
+  EXPECT_THAT(Frame(), IsEmpty());
+}
+
+// A script that keeps the combatants it touches hears every one of them leave, whatever became
+// of it: destroyed with its object, stripped of its tag, turned invalid or moved to the relay's
+// side. A contact that did not count at its enter ends unheard even when it counts by then.
+TEST_F(RelayTest, EveryContactThatCountedEndsWithOneExitCarryingItsEntersData) {
+  BulletCollider* bullet = Bullet();
+  SceneObject* player = At("Player", {-50, 0});
+  Body(player, RigidbodyType2D::Dynamic);
+  auto* relay = player->AddComponent<PlayerCollider>();
+  relay->ColliderData = Tag(player, 1, 1);
+  relay->onTriggerEnter = [this](ColliderData& data) { journal.push_back("player enter " + std::to_string(data.Id)); };
+  relay->onTriggeExit = [this](ColliderData& data) {
+    journal.push_back("player exit " + std::to_string(data.Id) + (data.IsDestroyed() ? " destroyed " + data.Owner().Name() : ""));
+  };
+  SceneObject* dying = Combatant("Dying", {0, 0}, 7, 2);
+  SceneObject* untagged = Combatant("Untagged", {0, 0}, 8, 2);
+  SceneObject* turning = Combatant("Turning", {0, 0}, 9, 2);
+  SceneObject* defecting = Combatant("Defecting", {0, 0}, 10, 2);
+  SceneObject* waking = Combatant("Waking", {0, 0}, 11, 2, true);
+  EXPECT_THAT(Frame(), IsEmpty());
+  MoveTo(bullet, {0, 0});
+  MoveTo(relay, {0, 0.6f});  // on the combatants, clear of the bullet
+  EXPECT_THAT(Frame(), UnorderedElementsAre("enter 7", "enter 8", "enter 9", "enter 10", "other Waking", "player enter 7",
+                                            "player enter 8", "player enter 9", "player enter 10"));
+
+  SceneObject::Destroy(dying);
+  EXPECT_THAT(Frame(), UnorderedElementsAre("exit 7", "player exit 7 destroyed Dying"));
+  SceneObject::Destroy(untagged->GetComponent<ColliderData>());
+  EXPECT_THAT(Frame(), UnorderedElementsAre("exit 8", "player exit 8 destroyed Untagged")) << "the collider still touches";
+  turning->GetComponent<ColliderData>()->Invalid = true;
+  defecting->GetComponent<ColliderData>()->Group = 1;
+  waking->GetComponent<ColliderData>()->Invalid = false;
+  EXPECT_THAT(Frame(), IsEmpty());
+  MoveTo(bullet, {50, 5});
+  MoveTo(relay, {-50, 5});
+  EXPECT_THAT(Frame(), UnorderedElementsAre("exit 9", "exit 10", "player exit 9", "player exit 10"));
   EXPECT_THAT(Frame(), IsEmpty());
 }
 

@@ -3,6 +3,7 @@
 // [SECTION] Frame phases
 // [SECTION] Destruction and release
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -76,15 +77,6 @@ SceneObject* Lifecycle::Find(const std::vector<std::unique_ptr<SceneObject>>& no
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Component state and callbacks
 
-void Lifecycle::Invoke(Component& component, Callback callback) {
-  // A failing callback is reported and the frame goes on, as it would for any other component.
-  try {
-    (component.*callback)();
-  } catch (...) {
-    Log::Exception(std::current_exception());
-  }
-}
-
 void Lifecycle::Sync(Component& component) {
   if (component.m_held || component.IsDestroyed()) return;
   const SceneObject& owner = *component.m_owner;
@@ -118,6 +110,9 @@ void Lifecycle::Attach(SceneObject& owner, std::unique_ptr<Component> component)
   attached.m_owner = &owner;
   owner.m_components.push_back(std::move(component));
   world.components.push_back(&attached);
+  world.updates.push_back(&attached);
+  world.lateUpdates.push_back(&attached);
+  world.physicsSteps.push_back(&attached);
   world.waitingFirstFrame.push_back(&attached);
   if (world.openBatches > 0) {
     attached.m_held = true;
@@ -146,20 +141,31 @@ bool Lifecycle::IsRunning(const Component& component) {
   return !component.IsDestroyed() && component.m_live && component.m_firstFrameDone;
 }
 
-void Lifecycle::RunEveryFrameCallback(Callback callback) {
-  World& world = TheWorld();
+template <Lifecycle::Callback callback, uint8_t unusedFlag>
+void Lifecycle::RunEveryFrameCallback(std::vector<Component*>& visited) {
   // Components added during the phase wait for the next frame. Index access, because adding a
-  // component may reallocate the list.
-  const size_t count = world.components.size();
+  // component may reallocate the list. Components whose call reached the default are dropped as
+  // the walk goes, keeping the order of the rest.
+  const size_t count = visited.size();
+  size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
-    Component& component = *world.components[i];
-    if (IsRunning(component)) Invoke(component, callback);
+    Component* component = visited[i];
+    if (IsRunning(*component)) {
+      Invoke(*component, callback);
+      if ((component->m_unusedCallbacks & unusedFlag) != 0) continue;
+    }
+    visited[kept++] = component;
   }
+  visited.erase(visited.begin() + static_cast<std::ptrdiff_t>(kept), visited.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-void Lifecycle::RunPhysicsStep() { RunEveryFrameCallback(&Component::OnPhysicsStep); }
-void Lifecycle::RunUpdates() { RunEveryFrameCallback(&Component::OnUpdate); }
-void Lifecycle::RunLateUpdates() { RunEveryFrameCallback(&Component::OnLateUpdate); }
+void Lifecycle::RunPhysicsStep() {
+  RunEveryFrameCallback<&Component::OnPhysicsStep, Component::kUnusedPhysicsStep>(TheWorld().physicsSteps);
+}
+void Lifecycle::RunUpdates() { RunEveryFrameCallback<&Component::OnUpdate, Component::kUnusedUpdate>(TheWorld().updates); }
+void Lifecycle::RunLateUpdates() {
+  RunEveryFrameCallback<&Component::OnLateUpdate, Component::kUnusedLateUpdate>(TheWorld().lateUpdates);
+}
 
 void Lifecycle::RunFirstFrames() {
   World& world = TheWorld();
@@ -258,9 +264,10 @@ void Lifecycle::ReleaseDestroyed() {
     for (Object* object : batch) {
       if (!IsCoveredByDestroyedParent(*object)) toFree.push_back(object);
     }
-    std::erase_if(world.components, [](const Component* c) { return c->IsDestroyed(); });
-    std::erase_if(world.waitingFirstFrame, [](const Component* c) { return c->IsDestroyed(); });
-    std::erase_if(world.held, [](const Component* c) { return c->IsDestroyed(); });
+    const auto destroyed = [](const Component* c) { return c->IsDestroyed(); };
+    for (auto* list : {&world.components, &world.updates, &world.lateUpdates, &world.physicsSteps}) std::erase_if(*list, destroyed);
+    std::erase_if(world.waitingFirstFrame, destroyed);
+    std::erase_if(world.held, destroyed);
     for (Object* object : toFree) Free(*object);
   }
   std::erase_if(world.unloading, [](const auto& scene) { return scene->m_roots.empty(); });

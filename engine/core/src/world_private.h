@@ -2,12 +2,14 @@
 // The world of one player run: every scene, the components in creation order, and the lifecycle
 // rules that decide which callback a component gets next. Lifecycle is the one place allowed to
 // touch the private state of objects, components, scene objects and scenes.
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 
@@ -23,6 +25,10 @@ struct World {
   // Every attached component in creation order, including destroyed ones not yet released.
   // Raw pointers stay valid through a frame because memory is released only between phases.
   std::vector<Component*> components;
+  // The same, each without the components known not to override its callback (see component.h).
+  std::vector<Component*> updates;
+  std::vector<Component*> lateUpdates;
+  std::vector<Component*> physicsSteps;
   std::vector<Component*> waitingFirstFrame;
   std::vector<Object*> pendingRelease;
 
@@ -61,8 +67,19 @@ struct Lifecycle {
   static SceneObject* Find(const std::vector<std::unique_ptr<SceneObject>>& nodes, std::string_view name);
 
  private:
-  static void Invoke(Component& component, Callback callback);
-  static void RunEveryFrameCallback(Callback callback);
+  // Inline, so that a pass with a known callback calls the virtual directly.
+  static void Invoke(Component& component, Callback callback) {
+    // A failing callback is reported and the frame goes on, as it would for any other component.
+    try {
+      (component.*callback)();
+    } catch (...) {
+      Log::Exception(std::current_exception());
+    }
+  }
+  // A template on the callback, so that each pass calls its virtual directly: these passes visit
+  // every running component several times a frame.
+  template <Callback callback, uint8_t unusedFlag>
+  static void RunEveryFrameCallback(std::vector<Component*>& visited);
   static bool IsRunning(const Component& component);
   static void DeliverEndCallbacks(Object& object);
   static bool IsCoveredByDestroyedParent(Object& object);

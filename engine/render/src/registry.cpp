@@ -28,7 +28,7 @@ void RegisterRenderComponents() {
     return registration;
   };
   registerRenderer("SpriteRenderer", static_cast<SpriteRenderer*>(nullptr))
-      .Custom("sprite", "a sprite", [](SpriteRenderer& renderer, const nlohmann::json& value, ObjectLinks&) {
+      .Custom("sprite", &SpriteRenderer::m_sprite, "a sprite", [](SpriteRenderer& renderer, const nlohmann::json& value, ObjectLinks&) {
         return ReadSpriteReference(value, renderer.m_sprite);
       })
       .Field<Color>("color", &SpriteRenderer::m_color)

@@ -11,6 +11,12 @@ std::map<std::string, ComponentType, std::less<>>& Types() {
   return types;
 }
 
+// The name each class was last registered under.
+std::map<std::type_index, std::string>& NamesByClass() {
+  static std::map<std::type_index, std::string> names;
+  return names;
+}
+
 }  // namespace
 
 std::vector<std::string> ObjectLinks::Resolve(SceneObject& root) {
@@ -42,6 +48,19 @@ std::vector<std::string> ComponentType::ApplyFields(Component& component, const 
   return problems;
 }
 
+void ComponentType::CopyFields(const Component& from, Component& to, const ObjectRemap& remap) const {
+  for (const Field& field : m_fields) field.copy(from, to, remap);
+}
+
+const ComponentType* ComponentRegistry::FindFor(const Component& component) {
+  const std::type_index type = typeid(component);
+  const auto name = NamesByClass().find(type);
+  if (name == NamesByClass().end()) return nullptr;
+  // The name may have been given to another class since.
+  const ComponentType* registered = Find(name->second);
+  return registered && registered->Type() == type ? registered : nullptr;
+}
+
 const ComponentType* ComponentRegistry::Find(std::string_view typeName) {
   const auto& types = Types();
   const auto found = types.find(typeName);
@@ -50,6 +69,7 @@ const ComponentType* ComponentRegistry::Find(std::string_view typeName) {
 
 ComponentType& ComponentRegistry::Add(ComponentType type) {
   auto& types = Types();
+  NamesByClass().insert_or_assign(type.Type(), type.Name());
   std::string name = type.Name();
   return types.insert_or_assign(std::move(name), std::move(type)).first->second;
 }

@@ -13,16 +13,26 @@
 // step until the counter has reached stayCheckTime, and the step that finds it there reports and
 // restarts it.
 //
+// A contact counts or not as it begins. Every contact that counted ends with exactly one exit
+// report, carrying the tag its enter carried, whatever happened to the combatant meanwhile: turned
+// Invalid, changed sides, or destroyed (its collider's exit names a destroyed collider, and a
+// destroyed tag is no longer found on its object). A combatant destroyed while touching reports its
+// exit in the frame it is destroyed, by the end of it; the tag passed is then destroyed too, still
+// readable (fields, object) until the frame ends. Contacts that did not count report no exit.
+//
 // Reports arrive at the end of a physics step (see engine/physics2d/contact_listener2d.h), so a
 // handler may destroy either object or change colliders; it must not replace the event that is
-// running. Nothing here allocates per contact.
+// running. Nothing here allocates per contact once a relay and a tag have held as many contacts.
 #include <functional>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/contact_listener2d.h"
 #include "engine/physics2d/rigidbody2d.h"
+
+class TriggerRelay;
 
 class ColliderData : public Engine::Component {
  public:
@@ -33,9 +43,44 @@ class ColliderData : public Engine::Component {
   bool Invalid = false;
   // The side; contacts within a side are ignored.
   int Group = 0;
+
+ protected:
+  // The relays still touching this combatant hear their exits now, while the tag can be named:
+  // its colliders' own exits may come later, when the tag is gone.
+  void OnDestroy() override;
+
+ private:
+  friend class TriggerRelay;
+
+  // One entry per counted contact not yet ended (a relay touching with two colliders: two).
+  std::vector<Engine::Ref<TriggerRelay>> m_touchingRelays;
 };
 
-class BulletCollider : public Engine::Component, public Engine::ContactListener2D {
+// What both relays share: the contacts that counted, each with the tag it counted with.
+class TriggerRelay : public Engine::Component, public Engine::ContactListener2D {
+ protected:
+  // A counted contact with `other` began.
+  void RememberContact(const Engine::Collider2D& other, ::ColliderData& tag);
+  // The tag the contact with `other` counted with, forgotten now; nullptr when it did not count.
+  ::ColliderData* ForgetContact(const Engine::Collider2D& other);
+  // Raises the relay's exit event.
+  virtual void RaiseExit(::ColliderData& tag) = 0;
+
+ private:
+  friend class ::ColliderData;
+
+  struct Contact {
+    Engine::ObjectId collider;
+    ::ColliderData* tag;  // valid while remembered: the tag's OnDestroy ends its contacts
+  };
+
+  // `tag` is being destroyed: its contacts end here.
+  void EndContactsWith(::ColliderData& tag);
+
+  std::vector<Contact> m_contacts;
+};
+
+class BulletCollider : public TriggerRelay {
  public:
   // Radius of the trigger added to a bullet that brings no collider.
   static constexpr float kDefaultRadius = 0.25f;
@@ -65,9 +110,10 @@ class BulletCollider : public Engine::Component, public Engine::ContactListener2
   void OnCreate() override;
   // A bullet that reports stays never sleeps; whether it does is decided here, once.
   void OnFirstFrame() override;
+  void RaiseExit(::ColliderData& tag) override;
 };
 
-class PlayerCollider : public Engine::Component, public Engine::ContactListener2D {
+class PlayerCollider : public TriggerRelay {
  public:
   static constexpr float kDefaultRadius = 0.25f;
 
@@ -85,4 +131,5 @@ class PlayerCollider : public Engine::Component, public Engine::ContactListener2
   // Makes the collider on its own object (or a new circle) a trigger; the player's body, or the
   // other side's, makes it report.
   void OnCreate() override;
+  void RaiseExit(::ColliderData& tag) override;
 };

@@ -7,7 +7,8 @@
 // components on objects active in hierarchy below the root of the map's own object tree (the
 // level it belongs to) whose object layer is in the map's obstacle mask. A mask changed after the
 // build takes effect at the next Rebuild, so an owner can empty the mask of a map it has already
-// built (keeping its obstacles) and make an obstacle-free copy from it.
+// built (keeping its obstacles) and make an obstacle-free copy from it (Engine::Instantiate of its
+// object: the copy's map is built from the copied fields when the copy gets OnCreate).
 //
 // Polygons are written in their object's local frame and turned into world points at build time;
 // the map itself (engine/nav) works in world units. Documents write:
@@ -22,10 +23,6 @@
 #include "engine/core/math.h"
 #include "engine/nav/nav_map.h"
 #include "engine/tween/tween.h"
-
-namespace Engine {
-class SceneObject;
-}
 
 class NavObstacleComponent : public Engine::Component {
  public:
@@ -45,11 +42,6 @@ class NavMapComponent : public Engine::Component {
   void Rebuild();
   void SetObstacleMask(uint32_t mask) { obstacleMask = static_cast<int>(mask); }
   [[nodiscard]] uint32_t ObstacleMask() const { return static_cast<uint32_t>(obstacleMask); }
-
-  // A new object like this map's (name with " (Clone)", layer, active flag, local placement)
-  // holding a map component with this one's fields, as a root of the same scene. Its map is built
-  // when that component gets OnCreate (at once, or when an open creation batch closes).
-  Engine::SceneObject* CloneObject() const;
 
  protected:
   void OnCreate() override;

@@ -14,6 +14,13 @@
 // Apart from OnCreate and the destruction pair, callbacks reach only enabled components of objects
 // that are active in hierarchy, and no callback reaches a component after it has been destroyed
 // except OnDisable and OnDestroy.
+//
+// Most components use few of the per-frame callbacks (a renderer none). The player keeps a list per
+// callback and visits only the components whose type overrides it: the default of a per-frame
+// callback marks the component when the player first calls it, and the player then drops it from
+// that callback's list. An override must therefore not call the default it replaces.
+#include <cstdint>
+
 #include "engine/core/object.h"
 
 namespace Engine {
@@ -38,9 +45,9 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnFirstFrame() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
-  virtual void OnPhysicsStep() {}
+  virtual void OnUpdate() { m_unusedCallbacks |= kUnusedUpdate; }
+  virtual void OnLateUpdate() { m_unusedCallbacks |= kUnusedLateUpdate; }
+  virtual void OnPhysicsStep() { m_unusedCallbacks |= kUnusedPhysicsStep; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
@@ -57,6 +64,12 @@ class Component : public Object {
   bool m_live = false;  // OnEnable delivered, OnDisable not yet
   bool m_firstFrameDone = false;
   bool m_destroyDelivered = false;
+
+  // The per-frame callbacks whose default has run: the type does not override them.
+  static constexpr uint8_t kUnusedUpdate = 1;
+  static constexpr uint8_t kUnusedLateUpdate = 2;
+  static constexpr uint8_t kUnusedPhysicsStep = 4;
+  uint8_t m_unusedCallbacks = 0;
 };
 
 }  // namespace Engine

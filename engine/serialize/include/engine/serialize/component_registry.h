@@ -13,11 +13,18 @@
 // object. References are set once the whole tree exists, before any of its components gets
 // OnCreate. Fields of other shapes (records nesting references, say) register a reader of their
 // own with Custom.
+//
+// The registered fields are also what a copy of a live object tree (Instantiate, object_clone.h)
+// carries over: each field is copied by value, and references to objects of the copied tree are
+// turned to the copies (see ObjectRemap).
 #include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
+#include <map>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -76,6 +83,28 @@ class ObjectLinks {
   std::vector<Pending> m_pending;
 };
 
+// The objects of a copied tree with their copies, for turning references to the copies.
+class ObjectRemap {
+ public:
+  // `copy` stands for `original` (a scene object or a component); null: it was not copied.
+  void Add(const Object& original, Object* copy) { m_copies[original.Object::Id()] = copy; }
+
+  // A reference into the copied tree turns to the copy (null when that object was not copied);
+  // one to anything outside it stays as it is.
+  template <class U>
+  void Update(Ref<U>& ref) const {
+    const auto found = m_copies.find(ref.Id());
+    if (found != m_copies.end()) ref = dynamic_cast<U*>(found->second);
+  }
+  template <class U>
+  void Update(std::vector<Ref<U>>& refs) const {
+    for (Ref<U>& ref : refs) Update(ref);
+  }
+
+ private:
+  std::map<ObjectId, Object*> m_copies;
+};
+
 template <class T>
 struct IsRef : std::false_type {};
 template <class U>
@@ -91,9 +120,12 @@ class ComponentType {
  public:
   using Factory = std::function<std::unique_ptr<Component>()>;
 
-  ComponentType(std::string name, Factory factory) : m_name(std::move(name)), m_factory(std::move(factory)) {}
+  ComponentType(std::string name, std::type_index type, Factory factory)
+      : m_name(std::move(name)), m_type(type), m_factory(std::move(factory)) {}
 
   const std::string& Name() const { return m_name; }
+  // The C++ type registered under the name.
+  std::type_index Type() const { return m_type; }
   // A new component with its default field values, not attached to any object yet.
   std::unique_ptr<Component> Create() const { return m_factory(); }
 
@@ -105,13 +137,19 @@ class ComponentType {
   // their values. Returns one message per value of the wrong JSON type; such a field is unchanged.
   // References wait in `links`; without links a field that holds references is a problem.
   std::vector<std::string> ApplyFields(Component& component, const nlohmann::json& fields, ObjectLinks* links = nullptr) const;
+  // Copies every registered field of `from` into `to`, both made by this type, turning references
+  // through `remap`.
+  void CopyFields(const Component& from, Component& to, const ObjectRemap& remap) const;
+
+  // Copies a field: by value, then its references (if any) turned through the remap.
+  using FieldCopier = std::function<void(const Component&, Component&, const ObjectRemap&)>;
 
   template <class T, JsonValueType F>
   void AddField(std::string name, F T::*member) {
     auto assign = [member](Component& component, const nlohmann::json& value) {
       return ReadJsonValue(value, static_cast<T&>(component).*member);
     };
-    m_fields.push_back({std::move(name), std::move(assign), JsonTypeDescription<F>()});
+    m_fields.push_back({std::move(name), std::move(assign), JsonTypeDescription<F>(), nullptr, ValueCopier<T>(member)});
   }
   // An enumeration is written in documents as its number.
   template <class T, class E>
@@ -123,7 +161,7 @@ class ComponentType {
       static_cast<T&>(component).*member = static_cast<E>(number);
       return true;
     };
-    m_fields.push_back({std::move(name), std::move(assign), JsonTypeDescription<int>()});
+    m_fields.push_back({std::move(name), std::move(assign), JsonTypeDescription<int>(), nullptr, ValueCopier<T>(member)});
   }
   template <class T, class F>
     requires std::same_as<F, std::vector<typename F::value_type>> && JsonValueType<typename F::value_type>
@@ -131,28 +169,42 @@ class ComponentType {
     auto assign = [member](Component& component, const nlohmann::json& value) {
       return ReadJsonValue(value, static_cast<T&>(component).*member);
     };
-    m_fields.push_back({std::move(name), std::move(assign), "an array"});
+    m_fields.push_back({std::move(name), std::move(assign), "an array", nullptr, ValueCopier<T>(member)});
   }
   template <class T, ReferenceField F>
   void AddField(std::string name, F T::*member) {
     auto link = [member](Component& component, const nlohmann::json& value, ObjectLinks& links) {
       return links.Link(value, static_cast<T&>(component).*member);
     };
-    m_fields.push_back({std::move(name), nullptr, "an object path, null or an array of them", std::move(link)});
+    auto copy = [member](const Component& from, Component& to, const ObjectRemap& remap) {
+      F& field = static_cast<T&>(to).*member;
+      field = static_cast<const T&>(from).*member;
+      remap.Update(field);
+    };
+    m_fields.push_back({std::move(name), nullptr, "an object path, null or an array of them", std::move(link), std::move(copy)});
   }
-  void AddCustomField(std::string name, std::string_view expected, FieldReader reader) {
-    m_fields.push_back({std::move(name), nullptr, expected, std::move(reader)});
+  void AddCustomField(std::string name, std::string_view expected, FieldReader reader, FieldCopier copy) {
+    m_fields.push_back({std::move(name), nullptr, expected, std::move(reader), std::move(copy)});
   }
 
  private:
+  template <class T, class F>
+  static FieldCopier ValueCopier(F T::*member) {
+    return [member](const Component& from, Component& to, const ObjectRemap&) {
+      static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+    };
+  }
+
   struct Field {
     std::string name;
     std::function<bool(Component&, const nlohmann::json&)> assign;  // a field without references
     std::string_view expected;
     FieldReader read = nullptr;  // a field that may hold references
+    FieldCopier copy;
   };
 
   std::string m_name;
+  std::type_index m_type;
   Factory m_factory;
   std::vector<Field> m_fields;
 };
@@ -170,14 +222,30 @@ class ComponentRegistration {
     m_type.AddField(std::move(name), member);
     return *this;
   }
-  // A field read by `reader`, for shapes the built-in kinds do not cover; `expected` says what
-  // its value must look like in messages.
-  ComponentRegistration& Custom(std::string name, std::string_view expected,
+  // A field held in `member` and read by `reader`, for shapes the built-in kinds do not cover;
+  // `expected` says what its value must look like in messages. A copy of the component copies the
+  // member by value; a member that holds references needs the form with `remapReferences`.
+  template <class F>
+  ComponentRegistration& Custom(std::string name, F T::*member, std::string_view expected,
                                 std::function<bool(T&, const nlohmann::json&, ObjectLinks&)> reader) {
-    m_type.AddCustomField(std::move(name), expected,
-                          [reader = std::move(reader)](Component& component, const nlohmann::json& value, ObjectLinks& links) {
-                            return reader(static_cast<T&>(component), value, links);
-                          });
+    return Custom(std::move(name), member, expected, std::move(reader), [](F&, const ObjectRemap&) {});
+  }
+  // As above, for a member holding references: `remapReferences` passes each of them, in the
+  // copy, to the remap's Update.
+  template <class F>
+  ComponentRegistration& Custom(std::string name, F T::*member, std::string_view expected,
+                                std::function<bool(T&, const nlohmann::json&, ObjectLinks&)> reader,
+                                std::type_identity_t<std::function<void(F&, const ObjectRemap&)>> remapReferences) {
+    m_type.AddCustomField(
+        std::move(name), expected,
+        [reader = std::move(reader)](Component& component, const nlohmann::json& value, ObjectLinks& links) {
+          return reader(static_cast<T&>(component), value, links);
+        },
+        [member, remapReferences = std::move(remapReferences)](const Component& from, Component& to, const ObjectRemap& remap) {
+          F& field = static_cast<T&>(to).*member;
+          field = static_cast<const T&>(from).*member;
+          remapReferences(field, remap);
+        });
     return *this;
   }
 
@@ -191,12 +259,14 @@ class ComponentRegistry {
   template <class T>
     requires std::derived_from<T, Component> && std::default_initializable<T>
   static ComponentRegistration<T> Register(std::string typeName) {
-    ComponentType& type = Add(ComponentType(std::move(typeName), [] { return std::make_unique<T>(); }));
+    ComponentType& type = Add(ComponentType(std::move(typeName), typeid(T), [] { return std::make_unique<T>(); }));
     return ComponentRegistration<T>(type);
   }
 
   // The registered type, or nullptr.
   static const ComponentType* Find(std::string_view typeName);
+  // The type registered for `component`'s own class (not a base of it), or nullptr.
+  static const ComponentType* FindFor(const Component& component);
 
  private:
   static ComponentType& Add(ComponentType type);
