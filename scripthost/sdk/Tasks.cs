@@ -15,6 +15,7 @@
 // T of CTask<T> is bool or a reference type.
 using System;
 using System.Runtime.CompilerServices;
+using System.Runtime.InteropServices;
 using System.Threading;
 using Veltra.Tasks.Internal;
 
@@ -96,10 +97,18 @@ namespace Veltra.Tasks.Internal
             TaskCalls.SetBody(task.node, task.id, kind, stateMachine);
         }
 
+        // Where the body that is being stepped asks for the next frame: a word of the shell's that
+        // it reads when the step returns, which spares the hottest await an internal call.
+        static IntPtr nextFrameRequest;
+
+        // The shell calls it once the domain is loaded.
+        public static void Attach(long nextFrameRequestAddress) { nextFrameRequest = (IntPtr)nextFrameRequestAddress; }
+
         internal static void AwaitRoutine(RoutineBase task, RoutineBase awaited)
         {
-            if (awaited.IsNextFrameWait) TaskCalls.AwaitNextFrame(task.node, task.id);
-            else TaskCalls.AwaitTask(task.node, task.id, awaited.node, awaited.id);
+            if (!awaited.IsNextFrameWait) TaskCalls.AwaitTask(task.node, task.id, awaited.node, awaited.id);
+            else if (nextFrameRequest != IntPtr.Zero) Marshal.WriteIntPtr(nextFrameRequest, task.node);
+            else TaskCalls.AwaitNextFrame(task.node, task.id);
         }
 
         // A foreign awaiter calls back on whatever thread it completes on; the task resumes on the

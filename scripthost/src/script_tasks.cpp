@@ -1,6 +1,8 @@
 #include "scripthost/script_tasks.h"
 
 #include <memory>
+#include <span>
+#include <utility>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -50,11 +52,15 @@ void Unlink(ScriptBody* body) noexcept {
   --liveBodies;
 }
 
+// Written by the script (Builder.AwaitRoutine) when the body being stepped awaits the next frame.
+void* nextFrameRequest = nullptr;
+
 void StepBody(void* context) noexcept {
   auto* body = static_cast<ScriptBody*>(context);
   try {
     const Scripting::Watchdog::Call watched("a script task's step");
     body->machine.MoveNext();
+    if (void* requester = std::exchange(nextFrameRequest, nullptr); requester == body->node) body->node->AwaitNextFrame();
   } catch (...) {
     // The compiled body catches the script's own exceptions; what arrives here is the runtime's
     // (a watchdog abort, a domain that is gone).
@@ -324,6 +330,11 @@ void StopAllForUnload() {
     else
       RoutineBase::Release(top);  // made outside every task and never run: nobody else would
   }
+}
+
+void Attach(Scripting::ScriptDomain& domain) {
+  const Scripting::ScriptValue address = static_cast<int64_t>(reinterpret_cast<intptr_t>(&nextFrameRequest));
+  domain.InvokeStatic("Veltra.Tasks.Internal.Builder", "Attach", std::span(&address, 1));
 }
 
 int LiveCount() noexcept { return liveBodies; }

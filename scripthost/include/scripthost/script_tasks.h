@@ -12,6 +12,7 @@
 //
 // A script exception that leaves a task body stops the tree; the root's stop handler receives it as
 // Scripting::ScriptException, with the script's message and stack.
+#include "script_runtime/script_domain.h"
 #include "script_runtime/script_value.h"
 #include "tasks/tasks.h"
 
@@ -28,6 +29,9 @@ template <>
 Tasks::CTask<bool> TaskOf<bool>(const Scripting::ScriptValue& returned);
 template <>
 Tasks::CTask<Scripting::ScriptObject> TaskOf<Scripting::ScriptObject>(const Scripting::ScriptValue& returned);
+
+// Connects a freshly loaded domain's script tasks to the shell; before any script code runs.
+void Attach(Scripting::ScriptDomain& domain);
 
 // Before the script domain goes: every script task still alive is stopped, so none is stepped into
 // the unloaded domain. A script task that is a root stops quietly (its handler gets null); one that
