@@ -4,6 +4,7 @@
 // tasks that outlive their domain.
 #include "scripthost/script_tasks.h"
 
+#include "engine/core/time.h"
 #include "script_runtime/script_error.h"
 #include "scripthost_test_support.h"
 #include "test_support/step_until.h"
@@ -122,6 +123,24 @@ Tasks::CTask<> AwaitScriptBool(const char* method, bool* result) {
   Tasks::CTask<bool> script = ScriptTasks::TaskOf<bool>(Mgr::ILR->Invoke(kTests, method));
   const bool value = co_await script;
   *result = value;
+}
+
+TEST_F(ScriptTaskTest, AScriptsCustomWaitIsAskedOncePerFrame) {
+  RunScript("UntilCustomWait");
+  Frame();
+  Frame();
+  EXPECT_EQ(Note(), "");
+  Call("SetFlag", ScriptValue(true));
+  Frame();
+  EXPECT_EQ(Note(), "custom wait over");
+}
+
+TEST_F(ScriptTaskTest, WaitForRealSecondsEndsWhateverTheGameTime) {
+  Engine::Time::SetTimeScale(0);  // game time stands still
+  const ScriptValue seconds = 0.05f;
+  RunScript("AfterRealSeconds", std::span(&seconds, 1));
+  EXPECT_TRUE(Engine::Testing::StepUntil(*player, [&] { return Note() == "real time over"; }, {}, "the real-time wait's end"));
+  Engine::Time::SetTimeScale(1);
 }
 
 TEST_F(ScriptTaskTest, ScriptTasksAwaitScriptTasksWithResults) {

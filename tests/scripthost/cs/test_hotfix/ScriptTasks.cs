@@ -101,6 +101,23 @@ namespace HotFix_Tarvik
         public static void MakeCold() { kept = CountFrames(1); }
         public static bool ColdTaskIsCompleted() { return kept.IsCompleted; }
 
+        public static async CTask AfterRealSeconds(float seconds)
+        {
+            await RoutineBase.WaitForRealSeconds(seconds);
+            note = "real time over";
+        }
+
+        sealed class FlagWait : Engine.CustomWait
+        {
+            public override bool keepWaiting { get { return !flag; } }
+        }
+
+        public static async CTask UntilCustomWait()
+        {
+            await new FlagWait();
+            note = "custom wait over";
+        }
+
         // Standard .NET awaits inside a script task come back on the main thread, in the task.
         public static async CTask AwaitsForeign()
         {
