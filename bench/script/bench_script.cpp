@@ -5,6 +5,9 @@
 //      against mono_runtime_invoke, in time and in managed allocation.
 //   3. The bindings: a C++ call of a script delegate against the thunk of the same method, and a
 //      script's call of an empty internal call against its call of an empty managed method.
+//   4. A script `await` of the next frame per task per frame against a C++ coroutine's, and the
+//      managed bytes the script's awaits allocate in steady state.
+// `bench_script --awaits` runs the fourth alone.
 // The cold starts run first, while this process has not started Mono yet.
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +18,8 @@
 #include "cold_start.h"
 #include "binding_calls.h"
 #include "entry_calls.h"
+#include "script_awaits.h"
+#include "script_runtime/script_runtime.h"
 
 namespace {
 
@@ -28,6 +33,9 @@ constexpr double kDelegateRatioTarget = 1.5;
 // No figure was given for this one: an internal call crosses into native code and back through
 // Mono's wrapper, which should stay within a few managed calls.
 constexpr double kInternalCallRatioTarget = 3.0;
+constexpr int kAwaitTasks = 1000;
+constexpr int kAwaitFramesPerRound = 200;
+constexpr double kAwaitRatioTarget = 3.0;
 constexpr size_t kTimelineWidth = 64;
 constexpr double kFrameMs = 1000.0 / 60;
 
@@ -166,13 +174,39 @@ void BindingCalls() {
               kInternalCallRatioTarget, Verdict(internalRatio <= kInternalCallRatioTarget));
 }
 
+void ScriptAwaits() {
+  Veltra::Scripting::ScriptRuntime::Start({});
+  const Bench::ScriptAwaitFigures f =
+      Bench::MeasureScriptAwaits(AWAITS_ASSEMBLY, kAwaitTasks, kAwaitFramesPerRound, kCallRounds);
+  const double ratio = f.scriptNs / f.cppNs;
+  std::printf("\nAwait of the next frame, %d tasks each awaiting it in a loop, ns per task per frame,\n", f.tasks);
+  std::printf("median of %d rounds of %d frames (task manager Update and Flush):\n", f.rounds, f.framesPerRound);
+  std::printf("    script async CTask method (state machine stepped through its thunk)  %6.1f ns\n", f.scriptNs);
+  std::printf("    C++ coroutine                                                       %6.1f ns\n", f.cppNs);
+  std::printf("    ratio script / C++                                                  %6.2f      target <= %.1f   %s\n",
+              ratio, kAwaitRatioTarget, Verdict(ratio <= kAwaitRatioTarget));
+  const double perAwait = static_cast<double>(f.steadyBytes) / (static_cast<double>(f.steadyFrames) * f.tasks);
+  std::printf("  managed allocation (GC.GetAllocatedBytesForCurrentThread; two reads in a row show %lld B):\n",
+              static_cast<long long>(f.probeBytes));
+  std::printf("    %lld B over %lld frames of %d awaits = %.3f B per await   target 0 B   %s\n",
+              static_cast<long long>(f.steadyBytes), static_cast<long long>(f.steadyFrames), f.tasks, perAwait,
+              Verdict(f.steadyBytes == 0));
+  std::printf("    one call of the async method, before it runs: %lld B (its state machine's box)\n",
+              static_cast<long long>(f.bytesOfOneCall));
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   try {
+    if (argc > 1 && std::string(argv[1]) == "--awaits") {
+      ScriptAwaits();
+      return 0;
+    }
     ColdStarts();
     EntryCalls();
     BindingCalls();
+    ScriptAwaits();
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench_script: %s\n", error.what());

@@ -6,10 +6,17 @@ namespace Veltra
     public static class Mgr
     {
         static readonly VersionCheckMgr versionCheck = new VersionCheckMgr();
+        static readonly CTaskMgr task = new CTaskMgr();
 
         public static VersionCheckMgr VersionCheck
         {
             get { return versionCheck; }
+        }
+
+        // The application's task manager (Tasks.cs).
+        public static CTaskMgr Task
+        {
+            get { return task; }
         }
     }
 

@@ -86,6 +86,9 @@ namespace Veltra
             };
         }
 
+        // Runs `d` on the main thread in the next drain, from any thread.
+        internal static void PostToMainThread(SendOrPostCallback d, object state) { context.Post(d, state); }
+
         // The shell calls it in a frame after a post.
         public static void Drain() { context.Drain(); }
     }

@@ -2,6 +2,7 @@
 
 #include "script_runtime/script_runtime.h"
 #include "scripthost/ilr_mgr.h"
+#include "scripthost/script_tasks.h"
 #include "sdk_calls.h"
 #include "shell/clog.h"
 
@@ -21,6 +22,7 @@ void ILRHelper::InitScriptRuntime(Scripting::ScriptDomain& domain) {
   Scripting::ScriptRuntime::SetExceptionHook(&ReportScriptException);
   // The main thread's synchronization context (sdk/ScriptThreads.cs), before any script code runs.
   domain.InvokeStatic("Veltra.ScriptThreads", "Install");
+  ScriptTasks::Attach(domain);
 }
 
 void ILRHelper::MethodException(const Scripting::ScriptException& exception, const Scripting::ScriptDomain* domain) {

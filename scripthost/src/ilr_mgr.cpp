@@ -10,6 +10,7 @@
 #include "script_runtime/script_runtime.h"
 #include "script_runtime/watchdog.h"
 #include "scripthost/ilr_helper.h"
+#include "scripthost/script_tasks.h"
 #include "sdk_calls.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -80,7 +81,11 @@ Tasks::CTask<> ILRMgr::loadHotFixAssembly() {
   }
 }
 
+ILRMgr::~ILRMgr() { DropDomain(); }
+
 void ILRMgr::DropDomain() {
+  // No script task may be stepped into the domain once it is gone.
+  if (m_appdomain) ScriptTasks::StopAllForUnload();
   mHotFixMainUpdate = {};
   m_drainMainThreadPosts = {};
   getLangMethod = {};

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "script_runtime/interop.h"
 #include "script_runtime/script_runtime.h"
+#include "script_task_calls.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/mgr.h"
@@ -76,6 +77,29 @@ const Scripting::InternalCall Bindings[] = {
     Scripting::Bind<&IsRelease>("Veltra.AppSetting::get_IsRelease"),
     Scripting::Bind<&ResVersion>("Veltra.VersionCheckMgr::GetResVersion"),
     Scripting::Bind<&NotifyPosted>("Veltra.ScriptThreads::NotifyPosted"),
+    // Script async methods and waits (sdk/Tasks.cs, script_tasks.cpp).
+    Scripting::Bind<&ScriptTasks::Calls::Create>("Veltra.Tasks.Internal.TaskCalls::Create"),
+    Scripting::Bind<&ScriptTasks::Calls::SetBody>("Veltra.Tasks.Internal.TaskCalls::SetBody"),
+    Scripting::Bind<&ScriptTasks::Calls::Start>("Veltra.Tasks.Internal.TaskCalls::Start"),
+    Scripting::Bind<&ScriptTasks::Calls::IsCompleted>("Veltra.Tasks.Internal.TaskCalls::IsCompleted"),
+    Scripting::Bind<&ScriptTasks::Calls::IsDead>("Veltra.Tasks.Internal.TaskCalls::IsDead"),
+    Scripting::Bind<&ScriptTasks::Calls::Stop>("Veltra.Tasks.Internal.TaskCalls::Stop"),
+    Scripting::Bind<&ScriptTasks::Calls::AwaitTask>("Veltra.Tasks.Internal.TaskCalls::AwaitTask"),
+    Scripting::Bind<&ScriptTasks::Calls::AwaitNextFrame>("Veltra.Tasks.Internal.TaskCalls::AwaitNextFrame"),
+    Scripting::Bind<&ScriptTasks::Calls::Resume>("Veltra.Tasks.Internal.TaskCalls::Resume"),
+    Scripting::Bind<&ScriptTasks::Calls::SetResult>("Veltra.Tasks.Internal.TaskCalls::SetResult"),
+    Scripting::Bind<&ScriptTasks::Calls::SetResultBool>("Veltra.Tasks.Internal.TaskCalls::SetResultBool"),
+    Scripting::Bind<&ScriptTasks::Calls::SetResultObject>("Veltra.Tasks.Internal.TaskCalls::SetResultObject"),
+    Scripting::Bind<&ScriptTasks::Calls::GetResultBool>("Veltra.Tasks.Internal.TaskCalls::GetResultBool"),
+    Scripting::Bind<&ScriptTasks::Calls::GetResultObject>("Veltra.Tasks.Internal.TaskCalls::GetResultObject"),
+    Scripting::Bind<&ScriptTasks::Calls::SetException>("Veltra.Tasks.Internal.TaskCalls::SetException"),
+    Scripting::Bind<&ScriptTasks::Calls::WaitForSeconds>("Veltra.Tasks.Internal.TaskCalls::WaitForSeconds"),
+    Scripting::Bind<&ScriptTasks::Calls::WaitForRealSeconds>("Veltra.Tasks.Internal.TaskCalls::WaitForRealSeconds"),
+    Scripting::Bind<&ScriptTasks::Calls::WaitUntil>("Veltra.Tasks.Internal.TaskCalls::WaitUntil"),
+    Scripting::Bind<&ScriptTasks::Calls::ApplicationManager>("Veltra.Tasks.Internal.TaskCalls::ApplicationManager"),
+    Scripting::Bind<&ScriptTasks::Calls::Run>("Veltra.Tasks.Internal.TaskCalls::Run"),
+    Scripting::Bind<&ScriptTasks::Calls::HandleIsDead>("Veltra.Tasks.Internal.TaskCalls::HandleIsDead"),
+    Scripting::Bind<&ScriptTasks::Calls::HandleStop>("Veltra.Tasks.Internal.TaskCalls::HandleStop"),
 };
 
 std::span<const Scripting::InternalCall> InternalCalls() { return Bindings; }

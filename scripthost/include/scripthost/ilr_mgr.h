@@ -43,6 +43,9 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   // script_runtime/watchdog.h, started with the runtime).
   static inline double SlowScriptCallSeconds = 5;
 
+  // Stops the script tasks still alive, then unloads the domain.
+  ~ILRMgr() override;
+
   // The domain of the last successful load; null before it (and after a failed load).
   [[nodiscard]] Scripting::ScriptDomain* appdomain() const { return m_appdomain.get(); }
 

@@ -50,6 +50,12 @@ std::string Describe(MonoObject* object) noexcept {
   return detail::ThrewNote(detail::ClassName(mono_object_get_class(object)) + ".ToString", exception);
 }
 
+std::string ClassNameOf(MonoObject* object) noexcept {
+  return object ? detail::ClassName(mono_object_get_class(object)) : std::string();
+}
+
+const void* Unboxed(MonoObject* box) noexcept { return mono_object_unbox(box); }
+
 std::string CurrentStackTrace() noexcept {
   static MonoMethod* const getStackTrace = CorlibMethod("System", "Environment", "get_StackTrace");
   MonoObject* exception = nullptr;

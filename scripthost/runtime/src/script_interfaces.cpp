@@ -29,12 +29,12 @@ ScriptInterfaceObject::ScriptInterfaceObject(MonoObject* object, const char* int
 
 void* ScriptInterfaceObject::ImplementationThunk(const char* name, int paramCount) const {
   MonoMethod* declared = mono_class_get_method_from_name(interface_, name, paramCount);
-  MonoMethod* implementation = mono_object_get_virtual_method(object_.Target(), declared);
+  MonoMethod* implementation = mono_object_get_virtual_method(object_.Get(), declared);
   return mono_method_get_unmanaged_thunk(implementation);
 }
 
 void* ScriptInterfaceObject::Self() const {
-  MonoObject* object = detail::IsLiveDomain(domain_) ? object_.Target() : nullptr;
+  MonoObject* object = detail::IsLiveDomain(domain_) ? object_.Get() : nullptr;
   if (!object) throw ScriptError("call of a script object whose script domain was unloaded");
   return object;
 }
@@ -46,7 +46,7 @@ void ScriptInterfaceObject::AfterCall(MonoException* exception) {
 
 std::string ScriptInterfaceObject::ToString() const {
   Self();  // throws once the domain is gone
-  return Interop::Describe(object_.Target());
+  return Interop::Describe(object_.Get());
 }
 
 ScriptDisposable::ScriptDisposable(MonoObject* object)

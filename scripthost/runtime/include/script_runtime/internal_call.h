@@ -17,6 +17,7 @@
 // C++ parameter and result types, and the C# types they match:
 //   void, bool, int32_t, uint32_t, int64_t, uint64_t, float, double, char16_t: the same primitive
 //   MonoString*: string;  MonoArray*: any array;  MonoObject*: any other reference type
+//   void*: System.IntPtr (a native pointer the script only hands back)
 //   T* for a type with a ScriptType<T> specialisation: ref/out/in T (value types passed by reference)
 //   ScriptType<T> itself for an enum or struct passed by value (its C# full name)
 // The function must not let a C++ exception escape: raise a managed one with Interop::RaiseException.
@@ -61,6 +62,7 @@ TARVIK_SCRIPT_TYPE(char16_t, "System.Char");
 TARVIK_SCRIPT_TYPE(MonoString*, "System.String");
 TARVIK_SCRIPT_TYPE(MonoArray*, AnyArray);
 TARVIK_SCRIPT_TYPE(MonoObject*, AnyReference);
+TARVIK_SCRIPT_TYPE(void*, "System.IntPtr");
 #undef TARVIK_SCRIPT_TYPE
 
 // A pointer to a value type is a byref parameter of it.

@@ -23,6 +23,12 @@ MonoObject* ArrayObject(MonoArray* array, size_t index) noexcept;
 // "True", an enum's member name); a note naming the exception if ToString throws.
 std::string Describe(MonoObject* object) noexcept;
 
+// The full type name of the object's class ("System.Int32", "Ns.Outer/Inner", generic types as
+// "Ns.Box<System.Boolean>"); "" for null.
+std::string ClassNameOf(MonoObject* object) noexcept;
+// The value inside a boxed value type (its fields, in the struct's layout).
+const void* Unboxed(MonoObject* box) noexcept;
+
 // The script call stack at this point, innermost frame first, as System.Environment.StackTrace
 // gives it (file:line where the domain has symbols).
 std::string CurrentStackTrace() noexcept;

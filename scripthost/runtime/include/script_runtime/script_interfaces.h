@@ -3,9 +3,10 @@
 // IAsyncStateMachine (the compiler makes the state machine of an async method a struct, so the
 // shell holds its box). Each interface method is looked up once, on the object's own class, and
 // called through a thunk. A thunk of a struct's method takes the box as `this` and runs the method
-// on the value inside it, in place (unlike mono_runtime_invoke, which wants the unboxed value);
-// the box is read again from its GC handle on every call, since the collector moves it. Calls after the object's domain is unloaded throw
-// ScriptError; a script exception reaches the caller as ScriptException.
+// on the value inside it, in place (unlike mono_runtime_invoke, which wants the unboxed value).
+// The object is pinned, so that a call (a script task's every step) needs no handle lookup. Calls
+// after the object's domain is unloaded throw ScriptError; a script exception reaches the caller as
+// ScriptException.
 #include <string>
 
 #include "script_runtime/script_domain.h"
@@ -30,7 +31,7 @@ class ScriptInterfaceObject {
   static void AfterCall(MonoException* exception);
 
  private:
-  ScriptObject object_;
+  PinnedScriptObject object_;
   MonoClass* interface_;
   uint64_t domain_;
 };

@@ -1,0 +1,46 @@
+#pragma once
+// Script async methods as tasks of the shell (scripthost/sdk/Tasks.cs is the script side). A script
+// `async CTask` method's task is a node of the shell's tree whose body is the script's state
+// machine: its box is held by a GC handle and stepped through a thunk of its MoveNext. Results of
+// `CTask<T>` live in the node: bool as bool, a reference as a Scripting::ScriptObject.
+//
+// The shell awaits a script task by calling the script method that returns it:
+//
+//   Scripting::ScriptValue returned = Mgr::ILR->Invoke("HotFix_Tarvik.Quests", "LoadAsync");
+//   Tasks::CTask<bool> loaded = ScriptTasks::TaskOf<bool>(returned);  // a child of the running task
+//   const bool ok = co_await loaded;
+//
+// A script exception that leaves a task body stops the tree; the root's stop handler receives it as
+// Scripting::ScriptException, with the script's message and stack.
+#include "script_runtime/script_domain.h"
+#include "script_runtime/script_value.h"
+#include "tasks/tasks.h"
+
+namespace Veltra::ScriptTasks {
+
+// The task behind a CTask (T = void), CTask<bool> (T = bool) or CTask<T> of a reference type
+// (T = Scripting::ScriptObject) that a script method returned. Throws Scripting::ScriptError when
+// `returned` is no such task, or when its task went back to its pool.
+template <class T>
+Tasks::CTask<T> TaskOf(const Scripting::ScriptValue& returned);
+template <>
+Tasks::CTask<> TaskOf<void>(const Scripting::ScriptValue& returned);
+template <>
+Tasks::CTask<bool> TaskOf<bool>(const Scripting::ScriptValue& returned);
+template <>
+Tasks::CTask<Scripting::ScriptObject> TaskOf<Scripting::ScriptObject>(const Scripting::ScriptValue& returned);
+
+// Connects a freshly loaded domain's script tasks to the shell; before any script code runs.
+void Attach(Scripting::ScriptDomain& domain);
+
+// Before the script domain goes: every script task still alive is stopped, so none is stepped into
+// the unloaded domain. A script task that is a root stops quietly (its handler gets null); one that
+// a shell task waits for fails that tree, since its waiter could never go on; one made outside
+// every task and never run goes back to its pool at once. The others go back to their pools as
+// usual later, freeing only their GC handles.
+void StopAllForUnload();
+
+// Script tasks whose bodies are alive (not yet back in their pools).
+[[nodiscard]] int LiveCount() noexcept;
+
+}  // namespace Veltra::ScriptTasks
