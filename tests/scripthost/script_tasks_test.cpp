@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "script_runtime/script_error.h"
 #include "scripthost_test_support.h"
+#include "shell/mgr_setup.h"
 #include "test_support/step_until.h"
 
 namespace Veltra::Testing {
@@ -24,7 +25,7 @@ class ScriptTaskTest : public ScriptHostTest {
     ScriptHostTest::SetUp();
     UseCodeFolder(TEST_HOTFIX_ASSEMBLY);
     Engine::StoredSettings::SetInt(ILRMgr::DebugSettingKey, 1);  // with symbols: stacks name lines
-    Mgr::Initialize();
+    MgrSetup::Initialize();
     Tasks::CTask<> load = Mgr::ILR->Initialize();
     ASSERT_EQ(RunToEnd(load), nullptr);
     Call("Reset");
