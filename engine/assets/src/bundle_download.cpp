@@ -34,7 +34,7 @@ struct BundleDownload::CacheLook {
 };
 
 BundleDownload::BundleDownload(std::string url, std::string bundleName, std::string contentHash)
-    : m_url(std::move(url)), m_bundleName(std::move(bundleName)), m_hash(AsciiLower(contentHash)), m_work(std::make_unique<Work>()) {}
+    : m_url(std::move(url)), m_bundleName(std::move(bundleName)), m_hash(AsciiLower(contentHash)) {}
 
 BundleDownload::~BundleDownload() = default;
 
@@ -106,6 +106,7 @@ void BundleDownload::Download() {
     if (self) self->OnData(chunk);
     return self != nullptr;
   };
+  m_work = std::make_unique<Work>();  // only now: a copy served from the cache needs no digest
   m_work->request = WebRequest::Get(m_url, std::move(options));
   m_work->request->AddCompleted([weak = m_self](AsyncOperation&) {
     if (const auto self = weak.lock()) self->OnDownloaded();

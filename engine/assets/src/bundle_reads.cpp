@@ -16,12 +16,14 @@ BundleReads::~BundleReads() {
 }
 
 void BundleReads::Submit(std::function<void()> readOnWorker, std::function<void()> thenOnMainThread) {
+  bool wasIdle = false;
   {
     const std::lock_guard lock(m_mutex);
+    wasIdle = m_pending.empty();  // else the worker is busy and takes this read next on its own
     m_pending.push_back({std::move(readOnWorker), std::move(thenOnMainThread), nullptr});
     if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
   }
-  m_wake.notify_one();
+  if (wasIdle) m_wake.notify_one();
 }
 
 void BundleReads::Work() {
