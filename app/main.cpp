@@ -1,6 +1,7 @@
 // tarvik: the desktop player of the client shell. It presents itself as an Android device, loads
 // the package's start scene and runs frames in real time until it quits, --frames N have run, or
-// Ctrl-C (each ends with a clean quit: quit callbacks, settings saved, exit status 0). By default the
+// Ctrl-C or SIGTERM (each ends with a clean quit: quit callbacks, settings saved; exit status 0,
+// or 1 when the game's script could not start). By default the
 // terminal presenter shows the canvas UI as text and takes key presses.
 #include <atomic>
 #include <csignal>
@@ -19,6 +20,7 @@
 #include "engine/render/registry.h"
 #include "engine/serialize/scene_document.h"
 #include "engine/ui/registry.h"
+#include "script_runtime/watchdog.h"
 #include "shell/main.h"
 
 namespace {
@@ -45,7 +47,12 @@ Options:
 
 std::atomic<bool> g_interrupted{false};
 
-void OnSignal(int) { g_interrupted = true; }
+// A script stuck in a frame keeps the loop from seeing the flag: the script watchdog hears of the
+// request too and stops the script.
+void OnSignal(int) {
+  g_interrupted = true;
+  Veltra::Scripting::Watchdog::RequestStop();
+}
 
 std::filesystem::path DefaultDataDir() {
   if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)

@@ -1,8 +1,11 @@
-# tarvik_add_hotfix_assembly(NAME <name> SOURCES <file.cs>... OUTPUT_DIR <dir> [TARGET <target>])
+# tarvik_add_hotfix_assembly(NAME <name> SOURCES <file.cs>... OUTPUT_DIR <dir> [TARGET <target>]
+#                            [REFERENCES <assembly>...])
 #
 # A hot-fix assembly: tarvik_add_csharp_assembly of the sources together with the shell's script
-# SDK (scripthost/sdk/*.cs). The SDK is compiled into each hot-fix assembly rather than referenced,
-# because mcs cannot compile async methods returning a non-generic task type of another assembly.
+# SDK (scripthost/sdk/*.cs), in C# 7.2 (the newest mcs 6.8 accepts; README lists what works).
+# The SDK is compiled into each hot-fix assembly rather than referenced, because mcs cannot compile
+# async methods returning a non-generic task type of another assembly. REFERENCES as for
+# tarvik_add_csharp_assembly: framework assemblies by name, package assemblies by path.
 #
 # tarvik_hotfix_bundle_commands(<var> TARGET <target> DIR <bundle source dir>)
 #
@@ -12,17 +15,16 @@
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/TarvikCSharp.cmake)
 
-set(TARVIK_SCRIPT_SDK_DIR "${CMAKE_CURRENT_LIST_DIR}/../scripthost/sdk")
-cmake_path(NORMAL_PATH TARVIK_SCRIPT_SDK_DIR)
-
 function(tarvik_add_hotfix_assembly)
-  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "NAME;OUTPUT_DIR;TARGET" "SOURCES")
-  file(GLOB sdk_sources CONFIGURE_DEPENDS "${TARVIK_SCRIPT_SDK_DIR}/*.cs")
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "NAME;OUTPUT_DIR;TARGET" "SOURCES;REFERENCES")
+  # Found from this file, not from a variable: the include guard leaves variables in the first
+  # directory that included it only.
+  file(GLOB sdk_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripthost/sdk/*.cs")
   if(NOT ARG_TARGET)
     set(ARG_TARGET ${ARG_NAME})
   endif()
-  tarvik_add_csharp_assembly(NAME ${ARG_NAME} TARGET ${ARG_TARGET} OUTPUT_DIR ${ARG_OUTPUT_DIR}
-                             SOURCES ${ARG_SOURCES} ${sdk_sources})
+  tarvik_add_csharp_assembly(NAME ${ARG_NAME} TARGET ${ARG_TARGET} OUTPUT_DIR ${ARG_OUTPUT_DIR} LANGVERSION 7.2
+                             SOURCES ${ARG_SOURCES} ${sdk_sources} REFERENCES ${ARG_REFERENCES})
 endfunction()
 
 function(tarvik_hotfix_bundle_commands var)

@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev                   # bench/
   libmono-2.0-dev mono-runtime mono-mcs libmono-debugger-soft4.0a-cil  # script runtime, C# compiler, debugger agent
+  libnewtonsoft-json5.0-cil  # a package assembly the script host's tests build a hot-fix against
   jq curl                            # scripts/run.sh and the end-to-end tests
   nginx-light                        # the end-to-end test against a static server (it runs an
                                      # instance of its own; where the init system starts services,

@@ -71,7 +71,8 @@ Tasks::CTask<> AssetbundleMgr::_LoadScene(std::string sceneAssetBundle, std::str
       AssetBundles::AssetBundleManager::LoadLevelAsync(sceneAssetBundle, levelName, isAdditive);
   if (operation && cbProgress) {
     while (operation->Progress() < 1) {
-      co_await Tasks::RoutineBase::WaitForNextFrame();
+      Tasks::CTask<> frame = Tasks::RoutineBase::WaitForNextFrame();
+      co_await frame;
       cbProgress(operation->Progress());
       if (operation->IsDone()) break;
     }

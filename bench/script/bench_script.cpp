@@ -3,6 +3,8 @@
 //      trivial Mono host that only loads the same assembly and calls Start.
 //   2. The per-frame entry call HotFix_Tarvik.Main.Update(float): the shell's unmanaged thunk
 //      against mono_runtime_invoke, in time and in managed allocation.
+//   3. The bindings: a C++ call of a script delegate against the thunk of the same method, and a
+//      script's call of an empty internal call against its call of an empty managed method.
 // The cold starts run first, while this process has not started Mono yet.
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "cold_start.h"
+#include "binding_calls.h"
 #include "entry_calls.h"
 
 namespace {
@@ -21,6 +24,10 @@ constexpr int64_t kCallsPerRound = 1'000'000;
 constexpr int64_t kAllocationCalls = 60'000;
 constexpr double kStartRatioTarget = 1.3;
 constexpr double kCallRatioTarget = 0.3;
+constexpr double kDelegateRatioTarget = 1.5;
+// No figure was given for this one: an internal call crosses into native code and back through
+// Mono's wrapper, which should stay within a few managed calls.
+constexpr double kInternalCallRatioTarget = 3.0;
 constexpr size_t kTimelineWidth = 64;
 constexpr double kFrameMs = 1000.0 / 60;
 
@@ -143,12 +150,29 @@ void EntryCalls() {
   PrintAllocation("invoke", f.invoke, false);
 }
 
+void BindingCalls() {
+  const Bench::BindingCallFigures f = Bench::MeasureBindingCalls(CALL_COSTS_ASSEMBLY, kCallRounds, kCallsPerRound);
+  const double delegateRatio = f.delegateNs / f.thunkNs;
+  const double internalRatio = f.internalCallNs / f.managedCallNs;
+  std::printf("\nScript bindings, ns per call, median of %d rounds of %lld calls:\n", f.rounds,
+              static_cast<long long>(f.callsPerRound));
+  std::printf("    C++ -> script delegate held as std::function      %6.1f ns\n", f.delegateNs);
+  std::printf("    the same method through its unmanaged thunk       %6.1f ns\n", f.thunkNs);
+  std::printf("    ratio delegate / thunk                            %6.2f      target <= %.1f   %s\n", delegateRatio,
+              kDelegateRatioTarget, Verdict(delegateRatio <= kDelegateRatioTarget));
+  std::printf("    script -> shell: an empty internal call           %6.1f ns\n", f.internalCallNs);
+  std::printf("    script -> script: an empty managed static call    %6.1f ns\n", f.managedCallNs);
+  std::printf("    ratio internal call / managed call                %6.2f      target <= %.1f   %s\n", internalRatio,
+              kInternalCallRatioTarget, Verdict(internalRatio <= kInternalCallRatioTarget));
+}
+
 }  // namespace
 
 int main() {
   try {
     ColdStarts();
     EntryCalls();
+    BindingCalls();
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench_script: %s\n", error.what());

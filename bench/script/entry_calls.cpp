@@ -24,6 +24,7 @@
 #include "shell/mgr.h"
 #include "temp_folder.h"
 #include "test_support/frame_stepping.h"
+#include "timing.h"
 
 namespace Bench {
 namespace {
@@ -159,46 +160,6 @@ class AllocationCounter {
  private:
   using Read = int64_t (*)(MonoException**);
   Read read_ = nullptr;
-};
-
-template <class Call>
-double NsPerCall(const Call& call, int64_t calls) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int64_t i = 0; i < calls; ++i) call();
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-         static_cast<double>(calls);
-}
-
-double Median(std::vector<double> values) {
-  std::ranges::sort(values);
-  return values[values.size() / 2];
-}
-
-// Times every way of calling in each round, the ways taking turns so that a slow spell of the
-// machine falls on all alike, and keeps each way's median.
-class Rounds {
- public:
-  template <class Call>
-  void Add(double& median, Call call) {
-    ways_.push_back({&median, [call](int64_t calls) { return NsPerCall(call, calls); }, {}});
-  }
-
-  void Run(int rounds, int64_t callsPerRound) {
-    // The first calls compile the methods and Mono's wrappers.
-    for (Way& way : ways_) way.time(callsPerRound / 10);
-    for (int round = 0; round < rounds; ++round) {
-      for (Way& way : ways_) way.samples.push_back(way.time(callsPerRound));
-    }
-    for (Way& way : ways_) *way.median = Median(way.samples);
-  }
-
- private:
-  struct Way {
-    double* median;
-    std::function<double(int64_t)> time;
-    std::vector<double> samples;
-  };
-  std::vector<Way> ways_;
 };
 
 int32_t FramesSoFar() { return Mgr::ILR->Invoke(Mgr::ILR->HotFixMainClass, "FrameCount").As<int32_t>(); }

@@ -1,12 +1,17 @@
-// Costs of the task system, each next to the baseline it should approach, measured in one run:
-//   bench_tasks                      Google Benchmark timings, then ratios to the baseline
+// Costs of the task system, each next to its target and to a baseline measured in the same run:
+//   bench_tasks                      Google Benchmark timings with ratios, then the scaling section
+//   bench_tasks --scaling [--cap N]  the scaling section alone (sizes above N items skipped)
 //   bench_tasks --instructions CASE  one fixed workload, for bench/tasks/instructions.sh (callgrind)
-// Cases: next-frame resume of 1, 1 000 and 100 000 waiting tasks; a body awaiting a child task that
-// finishes at once (create, start, finish, continue, release); a root task doing WaitForAll of 8;
-// baseline: N stored callbacks called once per frame.
+// Cases: next-frame resume of 1, 1 000 and 100 000 waiting tasks against N stored callbacks called
+// once per frame (the floor); a body awaiting a child task that finishes at once (create, start,
+// finish, continue, release); a root task doing WaitForAll of 8 finished children. Scaling:
+// starting 10k to 160k roots, WaitForAll attaching 100k and 1M fresh members, resuming k members
+// of one WaitForAll in order, one frame of 1 000 000 waiting tasks (1 000 roots x 1 000 children).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -14,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/time.h"
 #include "tasks/tasks.h"
 
 using namespace Veltra::Tasks;
@@ -24,7 +28,10 @@ namespace {
 // [SECTION] Workloads.
 
 CTask<> WaitEveryFrame() {
-  for (;;) co_await RoutineBase::WaitForNextFrame();
+  for (;;) {
+    CTask<> frame = RoutineBase::WaitForNextFrame();
+    co_await frame;
+  }
 }
 CTask<> Finished() { co_return; }
 // Awaits a child that finishes at once, many times per frame; the finished children go back to
@@ -32,8 +39,12 @@ CTask<> Finished() { co_return; }
 constexpr int kAwaitsPerFrame = 100;
 CTask<> AwaitFinishedChildren() {
   for (;;) {
-    for (int i = 0; i < kAwaitsPerFrame; ++i) co_await Finished();
-    co_await RoutineBase::WaitForNextFrame();
+    for (int i = 0; i < kAwaitsPerFrame; ++i) {
+      CTask<> child = Finished();
+      co_await child;
+    }
+    CTask<> frame = RoutineBase::WaitForNextFrame();
+    co_await frame;
   }
 }
 CTask<> WaitForAllOfEight() {
@@ -78,13 +89,16 @@ struct OneShots {
 
 // [SECTION] Google Benchmark cases.
 
+void SetPerItem(benchmark::State& state, const char* name, int64_t itemsPerIteration) {
+  state.SetItemsProcessed(state.iterations() * itemsPerIteration);
+  state.counters[name] = benchmark::Counter(static_cast<double>(state.iterations() * itemsPerIteration),
+                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_NextFrameResume(benchmark::State& state) {
   Waiters waiters(static_cast<int>(state.range(0)));
   for (auto _ : state) waiters.Frame();
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["ns_per_task"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  SetPerItem(state, "ns_per_task", state.range(0));
 }
 BENCHMARK(BM_NextFrameResume)->Arg(1)->Arg(1000)->Arg(100000);
 
@@ -94,10 +108,7 @@ void BM_CallbackFloor(benchmark::State& state) {
     callbacks.Frame();
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["ns_per_task"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  SetPerItem(state, "ns_per_task", state.range(0));
 }
 BENCHMARK(BM_CallbackFloor)->Arg(1)->Arg(1000)->Arg(100000);
 
@@ -108,27 +119,26 @@ void BM_AwaitFinishedChild(benchmark::State& state) {
     manager.Update();
     manager.Flush();
   }
-  state.SetItemsProcessed(state.iterations() * kAwaitsPerFrame);
-  state.counters["ns_per_await"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kAwaitsPerFrame),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  SetPerItem(state, "ns_per_await", kAwaitsPerFrame);
 }
 BENCHMARK(BM_AwaitFinishedChild);
 
 void BM_WaitForAllOfEight(benchmark::State& state) {
   OneShots shots;
   for (auto _ : state) shots.Run(WaitForAllOfEight);
+  SetPerItem(state, "ns_per_root", 1);
 }
 BENCHMARK(BM_WaitForAllOfEight);
 
-// Prints each next-frame case's cost per task as a multiple of the callback floor of the same N.
+// Prints each case's cost per item beside its target, as a multiple of the callback floor of the
+// same N measured in this run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      for (const char* counter : {"ns_per_task", "ns_per_await"}) {
+      for (const char* counter : {"ns_per_task", "ns_per_await", "ns_per_root"}) {
         auto found = run.counters.find(counter);
-        if (found != run.counters.end()) m_nsPerTask[run.benchmark_name()] = found->second.value * 1e9;  // in seconds
+        if (found != run.counters.end()) m_ns[run.benchmark_name()] = found->second.value * 1e9;  // in seconds
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -136,17 +146,158 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nNext-frame resume versus the callback floor (same run):\n");
-    for (const char* n : {"1", "1000", "100000"}) {
-      const double tasks = m_nsPerTask["BM_NextFrameResume/" + std::string(n)];
-      const double floor = m_nsPerTask["BM_CallbackFloor/" + std::string(n)];
-      if (floor > 0) std::printf("  N=%-7s %7.2f ns/task  floor %6.2f ns  ratio %5.2fx\n", n, tasks, floor, tasks / floor);
+    const std::map<std::string, double> targets = {{"1", 5}, {"1000", 5}, {"100000", 6}};
+    for (const auto& [n, target] : targets) {
+      const double tasks = m_ns["BM_NextFrameResume/" + n];
+      const double floor = m_ns["BM_CallbackFloor/" + n];
+      if (floor > 0)
+        std::printf("  N=%-7s %7.2f ns/task  floor %6.2f ns  ratio %5.2fx  (target: at most %.0fx%s)\n", n.c_str(),
+                    tasks, floor, tasks / floor, target, n == "1" ? ", not a goal" : "");
     }
-    std::printf("Awaiting a child that finishes at once: %.2f ns per await\n", m_nsPerTask["BM_AwaitFinishedChild"]);
+    std::printf("Awaiting a child that finishes at once: %.2f ns per await, %.1fx the floor at N=1000\n",
+                m_ns["BM_AwaitFinishedChild"], m_ns["BM_AwaitFinishedChild"] / m_ns["BM_CallbackFloor/1000"]);
+    std::printf("WaitForAll of 8 finished children: %.2f ns per root, %.1fx the floor at N=1000\n",
+                m_ns["BM_WaitForAllOfEight"], m_ns["BM_WaitForAllOfEight"] / m_ns["BM_CallbackFloor/1000"]);
   }
 
  private:
-  std::map<std::string, double> m_nsPerTask;
+  std::map<std::string, double> m_ns;
 };
+
+// [SECTION] Scaling: per-item cost at growing sizes. Each figure is the best of a few rounds.
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration elapsed) { return std::chrono::duration<double>(elapsed).count(); }
+
+template <class Measure>
+double BestOf(int rounds, Measure measure) {
+  double best = 1e30;
+  for (int i = 0; i < rounds; ++i) best = std::min(best, measure());
+  return best;
+}
+
+double StartRoots(int count) {
+  RoutineManager manager;
+  const auto start = Clock::now();
+  for (int i = 0; i < count; ++i) manager.Run(WaitEveryFrame());
+  return Seconds(Clock::now() - start);
+}
+
+CTask<> AttachMembers(int count, double* seconds) {
+  std::vector<CTask<>> members;
+  members.reserve(count);
+  for (int i = 0; i < count; ++i) members.push_back(WaitEveryFrame());
+  const auto start = Clock::now();
+  CTask<> all = RoutineBase::WaitForAll(std::span<const CTask<>>(members));
+  *seconds = Seconds(Clock::now() - start);
+  co_await all;
+}
+
+double AttachToWaitForAll(int count) {
+  RoutineManager manager;
+  double seconds = 0;
+  manager.Run(AttachMembers(count, &seconds));
+  return seconds;
+}
+
+CTask<> AwaitResumers(const std::vector<IResumer<>*>* resumers, bool* done) {
+  std::vector<CTask<>> members;
+  members.reserve(resumers->size());
+  for (IResumer<>* resumer : *resumers) members.push_back(RoutineBase::WaitForResumer(resumer));
+  CTask<> all = RoutineBase::WaitForAll(std::span<const CTask<>>(members));
+  co_await all;
+  *done = true;
+}
+
+double ResumeMembersInOrder(int count) {
+  RoutineManager manager;
+  std::vector<IResumer<>*> resumers;
+  for (int i = 0; i < count; ++i) resumers.push_back(RoutineBase::GetResumer());
+  bool done = false;
+  manager.Run(AwaitResumers(&resumers, &done));
+  const auto start = Clock::now();
+  for (IResumer<>* resumer : resumers) resumer->Resume();
+  const double seconds = Seconds(Clock::now() - start);
+  if (!done) std::fprintf(stderr, "the WaitForAll of %d resumed members did not finish\n", count);
+  for (IResumer<>* resumer : resumers) RoutineBase::ReleaseResumer(resumer);
+  return seconds;
+}
+
+CTask<> ParentOfWaiters(int children) {
+  std::vector<CTask<>> members;
+  members.reserve(children);
+  for (int i = 0; i < children; ++i) members.push_back(WaitEveryFrame());
+  CTask<> all = RoutineBase::WaitForAll(std::span<const CTask<>>(members));
+  co_await all;
+}
+
+double FrameOfWaitingTasks(int roots, int children) {
+  RoutineManager manager;
+  for (int i = 0; i < roots; ++i) manager.Run(ParentOfWaiters(children));
+  for (int i = 0; i < 2; ++i) {  // warm-up
+    manager.Flush();
+    manager.Update();
+  }
+  return BestOf(5, [&] {
+    manager.Flush();
+    const auto start = Clock::now();
+    manager.Update();
+    return Seconds(Clock::now() - start);
+  });
+}
+
+double CallbackFrame(int count) {
+  Callbacks callbacks(count);
+  callbacks.Frame();
+  return BestOf(5, [&] {
+    const auto start = Clock::now();
+    callbacks.Frame();
+    benchmark::ClobberMemory();
+    return Seconds(Clock::now() - start);
+  });
+}
+
+struct Scaling {
+  const char* what;
+  const char* unit;
+  std::vector<int> sizes;
+  std::function<double(int)> measure;
+  int rounds;
+  const char* target;
+};
+
+void RunScaling(long cap) {
+  const Scaling cases[] = {
+      {"starting roots", "root", {10'000, 40'000, 160'000}, StartRoots, 3, "linear: 160k at most 16x the 10k time"},
+      {"WaitForAll attaching fresh members", "member", {100'000, 1'000'000}, AttachToWaitForAll, 2,
+       "linear; 1M members under 1 s"},
+      {"resuming members of one WaitForAll in order", "member", {16'000, 64'000}, ResumeMembersInOrder, 3, "linear"},
+  };
+  std::printf("\nScaling (best of a few rounds; ratio: per-item cost against the smallest size in this run)\n");
+  for (const Scaling& scaling : cases) {
+    std::printf("%s (target: %s)\n", scaling.what, scaling.target);
+    double smallest = 0;
+    for (int size : scaling.sizes) {
+      if (size > cap) {
+        std::printf("  %9d  skipped (above --cap)\n", size);
+        continue;
+      }
+      const double seconds = BestOf(scaling.rounds, [&] { return scaling.measure(size); });
+      const double perItem = seconds / size * 1e9;
+      if (smallest == 0) smallest = perItem;
+      std::printf("  %9d  %10.2f ms  %8.1f ns/%s  ratio %5.2fx\n", size, seconds * 1e3, perItem, scaling.unit,
+                  perItem / smallest);
+    }
+  }
+  constexpr int kRoots = 1000, kChildren = 1000;
+  if (static_cast<long>(kRoots) * kChildren > cap) return;
+  const double frame = FrameOfWaitingTasks(kRoots, kChildren);
+  const double floor = CallbackFrame(kRoots * kChildren);
+  std::printf("one frame with 1 000 000 waiting tasks (1 000 roots x 1 000 children; target: at most 20 ms)\n");
+  std::printf("  %10.2f ms  %6.1f ns/task  floor (1M callbacks) %6.2f ms  ratio %5.2fx\n", frame * 1e3,
+              frame / (kRoots * kChildren) * 1e9, floor * 1e3, frame / floor);
+}
 
 // [SECTION] Fixed workloads for instruction counts. Only the Measured* functions are counted.
 
@@ -208,9 +359,15 @@ int RunInstructionWorkload(const char* name) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--instructions") == 0) return RunInstructionWorkload(argv[2]);
+  if (argc >= 2 && std::strcmp(argv[1], "--scaling") == 0) {
+    const long cap = argc == 4 && std::strcmp(argv[2], "--cap") == 0 ? std::stol(argv[3]) : 1L << 40;
+    RunScaling(cap);
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  RunScaling(1L << 40);
   return 0;
 }

@@ -17,11 +17,14 @@ count() {  # workload -> instructions per unit
   awk -v t="$total" -v u="$units" 'BEGIN { printf "%.1f", t / u }'
 }
 
-printf '%-24s %12s %12s %8s\n' "case" "instr/unit" "floor" "ratio"
+printf '%-24s %12s %12s %8s  %s\n' "case" "instr/unit" "floor" "ratio" "target"
 for n in 1 1000 100000; do
   tasks=$(count "next-frame-$n")
   floor=$(count "callbacks-$n")
-  printf '%-24s %12s %12s %7.2fx\n' "next-frame N=$n" "$tasks" "$floor" "$(awk -v a="$tasks" -v b="$floor" 'BEGIN {print a / b}')"
+  target="at most 100"
+  [ "$n" = 1 ] && target="(none at N=1)"
+  printf '%-24s %12s %12s %7.2fx  %s\n' "next-frame N=$n" "$tasks" "$floor" \
+    "$(awk -v a="$tasks" -v b="$floor" 'BEGIN {print a / b}')" "$target"
 done
-printf '%-24s %12s\n' "await-finished-child" "$(count await-finished-child)"
-printf '%-24s %12s\n' "wait-for-all-8" "$(count wait-for-all-8)"
+printf '%-24s %12s %12s %8s  %s\n' "await-finished-child" "$(count await-finished-child)" "" "" "at most 180"
+printf '%-24s %12s %12s %8s  %s\n' "wait-for-all-8" "$(count wait-for-all-8)" "" "" "at most 1 500 per root"

@@ -1,18 +1,32 @@
 #include "scripthost/ilr_helper.h"
 
+#include "script_runtime/script_runtime.h"
+#include "scripthost/ilr_mgr.h"
 #include "sdk_calls.h"
 #include "shell/clog.h"
 
 namespace Veltra {
+namespace {
 
-void ILRHelper::InitScriptRuntime(Scripting::ScriptDomain& /*domain*/) {
-  // Internal calls are bound per process, not per domain, so the domain itself needs nothing yet.
+void ReportScriptException(const Scripting::ScriptException& exception) {
+  ILRHelper::MethodException(exception, Mgr::ILR ? Mgr::ILR->appdomain() : nullptr);
+}
+
+}  // namespace
+
+void ILRHelper::InitScriptRuntime(Scripting::ScriptDomain& domain) {
+  // Internal calls are bound per process, not per domain; the domain is checked against them.
   ScriptSdk::RegisterInternalCalls();
-  ScriptSdk::RegisterScriptRedirections();
+  domain.CheckInternalCalls();
+  Scripting::ScriptRuntime::SetExceptionHook(&ReportScriptException);
+  // The main thread's synchronization context (sdk/ScriptThreads.cs), before any script code runs.
+  domain.InvokeStatic("Veltra.ScriptThreads", "Install");
 }
 
 void ILRHelper::MethodException(const Scripting::ScriptException& exception, const Scripting::ScriptDomain* domain) {
-  if (domain == nullptr) return;
+  // Without the debug service nobody asked for first-chance reports; the exception is reported by
+  // whoever catches it, script or shell.
+  if (domain == nullptr || !Scripting::ScriptRuntime::Options().debuggerAgent) return;
   CLog::Error("[ILR Error]:" + exception.Message() + "\t\t" + exception.StackTrace() + "\n");
 }
 

@@ -8,7 +8,9 @@
 #include "engine/core/stored_settings.h"
 #include "engine/net/web_request.h"
 #include "script_runtime/script_runtime.h"
+#include "script_runtime/watchdog.h"
 #include "scripthost/ilr_helper.h"
+#include "sdk_calls.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 
@@ -18,17 +20,6 @@ namespace {
 using Scripting::ScriptValue;
 
 constexpr int DebuggerPort = 56000;
-
-// Runs a call into the script; a managed exception is logged by the hook and goes on to the caller.
-template <class Call>
-decltype(auto) ReportingScriptExceptions(const Scripting::ScriptDomain& domain, Call&& call) {
-  try {
-    return call();
-  } catch (const Scripting::ScriptException& exception) {
-    ILRHelper::MethodException(exception, &domain);
-    throw;
-  }
-}
 
 }  // namespace
 
@@ -73,12 +64,15 @@ Tasks::CTask<> ILRMgr::loadHotFixAssembly() {
   }
   // The first load starts the runtime, so the debug switch read here decides about the agent.
   Scripting::ScriptRuntime::Start({.debuggerAgent = isDebug, .debuggerPort = DebuggerPort});
+  Scripting::Watchdog::Start({.slowCallSeconds = SlowScriptCallSeconds});
   DropDomain();
   try {
     m_appdomain = Scripting::ScriptDomain::Load(assembly, symbols, std::string(AppSetting::HotFixName));
     InitializeScriptRuntime(isDebug);
     const Scripting::ScriptClass main = m_appdomain->FindClass(HotFixMainClass);
     mHotFixMainUpdate = m_appdomain->Thunk<void(float)>(m_appdomain->FindMethod(main, "Update", 1));
+    m_drainMainThreadPosts =
+        m_appdomain->Thunk<void()>(m_appdomain->FindMethod(m_appdomain->FindClass("Veltra.ScriptThreads"), "Drain", 0));
   } catch (...) {
     // A domain without its entry points must not be called into, at quit or by a later frame.
     DropDomain();
@@ -88,6 +82,7 @@ Tasks::CTask<> ILRMgr::loadHotFixAssembly() {
 
 void ILRMgr::DropDomain() {
   mHotFixMainUpdate = {};
+  m_drainMainThreadPosts = {};
   getLangMethod = {};
   m_appdomain.reset();
 }
@@ -123,8 +118,13 @@ Scripting::ScriptDomain& ILRMgr::LoadedDomain(std::string_view forWhat) const {
 void ILRMgr::StartMain() { Invoke(HotFixMainClass, "Start"); }
 
 void ILRMgr::CallHotFixMainUpdate(float deltaTime) {
-  Scripting::ScriptDomain& domain = LoadedDomain("the frame update");
-  ReportingScriptExceptions(domain, [&] { mHotFixMainUpdate(deltaTime); });
+  LoadedDomain("the frame update");
+  if (ScriptSdk::TakeMainThreadPosts()) {
+    const Scripting::Watchdog::Call watched("async continuations of the main thread");
+    m_drainMainThreadPosts();
+  }
+  const Scripting::Watchdog::Call watched("HotFix_Tarvik.Main.Update");
+  mHotFixMainUpdate(deltaTime);
 }
 
 void ILRMgr::CallHotFix(std::string_view method, std::span<const ScriptValue> args) {
@@ -132,8 +132,10 @@ void ILRMgr::CallHotFix(std::string_view method, std::span<const ScriptValue> ar
 }
 
 ScriptValue ILRMgr::Invoke(std::string_view typeName, std::string_view method, std::span<const ScriptValue> args) {
-  Scripting::ScriptDomain& domain = LoadedDomain(std::string(typeName) + "." + std::string(method));
-  return ReportingScriptExceptions(domain, [&] { return domain.InvokeStatic(typeName, method, args); });
+  const std::string what = std::string(typeName) + "." + std::string(method);
+  Scripting::ScriptDomain& domain = LoadedDomain(what);
+  const Scripting::Watchdog::Call watched(std::string_view{what});
+  return domain.InvokeStatic(typeName, method, args);
 }
 
 std::string ILRMgr::CallHotFixGetLang(std::string_view key, int32_t type) {
@@ -141,7 +143,8 @@ std::string ILRMgr::CallHotFixGetLang(std::string_view key, int32_t type) {
   getLangparam[0] = std::string(key);
   getLangparam[1] = type;
   if (!getLangMethod.raw) getLangMethod = domain.FindMethod(domain.FindClass(HotFixClass), "GetLang", 2);
-  const ScriptValue text = ReportingScriptExceptions(domain, [&] { return domain.Invoke(getLangMethod, getLangparam); });
+  const Scripting::Watchdog::Call watched("HotFix_Tarvik.ILRMainCall.GetLang");
+  const ScriptValue text = domain.Invoke(getLangMethod, getLangparam);
   return text.IsNull() ? std::string() : text.As<std::string>();
 }
 

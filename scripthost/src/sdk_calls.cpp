@@ -1,10 +1,10 @@
 // The C++ side of the script SDK (scripthost/sdk/*.cs): each function here is the body of one
-// C# method declared as an internal call. None lets a C++ exception escape into script frames.
+// C# method declared as an internal call, bound in the table at the end. None lets a C++ exception
+// escape into script frames.
 #include "sdk_calls.h"
 
+#include <atomic>
 #include <string>
-
-#include <mono/metadata/object.h>
 
 #include "engine/core/log.h"
 #include "script_runtime/interop.h"
@@ -23,10 +23,10 @@ namespace Interop = Scripting::Interop;
 // ", " between them.
 std::string JoinValues(MonoArray* values) {
   std::string text;
-  const uintptr_t count = values ? mono_array_length(values) : 0;
-  for (uintptr_t i = 0; i < count; ++i) {
+  const size_t count = Interop::ArrayLength(values);
+  for (size_t i = 0; i < count; ++i) {
     if (i > 0) text += ", ";
-    text += Interop::Describe(mono_array_get(values, MonoObject*, i));
+    text += Interop::Describe(Interop::ArrayObject(values, i));
   }
   return text;
 }
@@ -56,25 +56,34 @@ MonoString* PlatformName() { return Interop::ToManaged(AppSetting::PlatformName(
 bool IsRelease() { return AppSetting::IsRelease; }
 int32_t ResVersion() { return Mgr::VersionCheck ? Mgr::VersionCheck->ResVersion : 0; }
 
-void Register(const char* name, const void* function) { Scripting::ScriptRuntime::RegisterInternalCall(name, function); }
+// Set from any thread that posts to the main thread's synchronization context.
+std::atomic<bool> mainThreadPosts{false};
+void NotifyPosted() { mainThreadPosts.store(true, std::memory_order_release); }
 
 }  // namespace
 
-void RegisterScriptRedirections() {
-  Register("Veltra.CLog::LogStackTrace", reinterpret_cast<const void*>(&DLogStackTrace));
-  Register("Veltra.CLog::ErrorStackTrace", reinterpret_cast<const void*>(&DErrorStackTrace));
+// One line per C# declaration of the SDK; the load checks the two against each other.
+const Scripting::InternalCall Bindings[] = {
+    Scripting::Bind<&Log>("Veltra.CLog::Log"),
+    Scripting::Bind<&Warning>("Veltra.CLog::Warning"),
+    Scripting::Bind<&Error>("Veltra.CLog::Error"),
+    Scripting::Bind<&Sys>("Veltra.CLog::Sys"),
+    Scripting::Bind<&DLogStackTrace>("Veltra.CLog::LogStackTrace"),
+    Scripting::Bind<&DErrorStackTrace>("Veltra.CLog::ErrorStackTrace"),
+    Scripting::Bind<&HTTPServerURL>("Veltra.AppSetting::get_HTTPServerURL"),
+    Scripting::Bind<&HTTPLoginURL>("Veltra.AppSetting::get_HTTPLoginURL"),
+    Scripting::Bind<&PlatformName>("Veltra.AppSetting::get_PlatformName"),
+    Scripting::Bind<&IsRelease>("Veltra.AppSetting::get_IsRelease"),
+    Scripting::Bind<&ResVersion>("Veltra.VersionCheckMgr::GetResVersion"),
+    Scripting::Bind<&NotifyPosted>("Veltra.ScriptThreads::NotifyPosted"),
+};
+
+std::span<const Scripting::InternalCall> InternalCalls() { return Bindings; }
+
+bool TakeMainThreadPosts() noexcept {
+  return mainThreadPosts.load(std::memory_order_relaxed) && mainThreadPosts.exchange(false, std::memory_order_acquire);
 }
 
-void RegisterInternalCalls() {
-  Register("Veltra.CLog::Log", reinterpret_cast<const void*>(&Log));
-  Register("Veltra.CLog::Warning", reinterpret_cast<const void*>(&Warning));
-  Register("Veltra.CLog::Error", reinterpret_cast<const void*>(&Error));
-  Register("Veltra.CLog::Sys", reinterpret_cast<const void*>(&Sys));
-  Register("Veltra.AppSetting::get_HTTPServerURL", reinterpret_cast<const void*>(&HTTPServerURL));
-  Register("Veltra.AppSetting::get_HTTPLoginURL", reinterpret_cast<const void*>(&HTTPLoginURL));
-  Register("Veltra.AppSetting::get_PlatformName", reinterpret_cast<const void*>(&PlatformName));
-  Register("Veltra.AppSetting::get_IsRelease", reinterpret_cast<const void*>(&IsRelease));
-  Register("Veltra.VersionCheckMgr::GetResVersion", reinterpret_cast<const void*>(&ResVersion));
-}
+void RegisterInternalCalls() { Scripting::ScriptRuntime::RegisterInternalCalls(Bindings); }
 
 }  // namespace Veltra::ScriptSdk

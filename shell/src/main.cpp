@@ -2,16 +2,23 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "assets/assetbundle_mgr.h"
 #include "engine/core/application.h"
 #include "engine/core/device_info.h"
+#include "engine/core/log.h"
+#include "engine/core/player.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/serialize/component_registry.h"
+#include "engine/core/stored_settings.h"
 #include "gameplay/registration.h"
 #include "localization/ui_lang_text.h"
+#include "script_runtime/script_domain.h"
+#include "script_runtime/script_error.h"
+#include "script_runtime/watchdog.h"
 #include "scripthost/ilr_mgr.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -81,7 +88,32 @@ void Main::LogSys() {
 void Main::OnFirstFrame() {
   AppSetting::SetHttpServer();
   Mgr::Initialize();
-  Tasks::CTaskExtension::Run(StartTask());
+  Scripting::Watchdog::SetLastResort(&QuitWithoutMainThread);
+  Mgr::Task->Run(StartTask(), [](std::exception_ptr stopped) {
+    if (stopped) OnStartFailed(stopped);
+  });
+}
+
+void Main::QuitWithoutMainThread() {
+  // The main thread is stuck in a script call: the quit call runs here, straight through the
+  // domain, and then the settings are saved, as the player's own quit would.
+  if (Mgr::ILR && Mgr::ILR->appdomain()) {
+    try {
+      Mgr::ILR->appdomain()->InvokeStatic(Mgr::ILR->HotFixClass, "OnApplicationQuit");
+    } catch (const std::exception& error) {
+      Engine::Log::Error(std::string("the quit call failed: ") + error.what());
+    }
+  }
+  Engine::StoredSettings::Save();
+}
+
+void Main::OnStartFailed(std::exception_ptr cause) {
+  // One line naming the cause (for a script exception its type, message and script stack), the
+  // update screen's dialog instead of a bar that waits forever, and a failing exit status.
+  Engine::Log::Error("HotFix_Tarvik could not start: " + Engine::Log::DescribeException(cause));
+  if (Engine::Player* player = Engine::Player::Current()) player->SetExitCode(1);
+  // The dialog opens in the next update: the task tree that failed is still being taken down here.
+  if (Main::I) Main::I->m_startFailed = true;
 }
 
 Tasks::CTask<> Main::StartTask() {
@@ -101,7 +133,15 @@ Tasks::CTask<> Main::StartTask() {
 }
 
 void Main::OnUpdate() {
-  if (isStart) Mgr::ILR->CallHotFixMainUpdate(Engine::Time::DeltaTime());
+  if (std::exchange(m_startFailed, false) && Mgr::VersionCheck && Mgr::VersionCheck->Screen()) {
+    Mgr::VersionCheck->ShowError(VerCheckLang::Script_Start_Error());
+  }
+  if (!isStart) return;
+  try {
+    Mgr::ILR->CallHotFixMainUpdate(Engine::Time::DeltaTime());
+  } catch (const Scripting::ScriptException& exception) {
+    m_updateErrors.Report(exception.what(), Engine::Time::RealtimeSinceStartup());
+  }
 }
 
 void Main::OnApplicationQuit() {

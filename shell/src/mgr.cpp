@@ -4,6 +4,7 @@
 #include "assets/assetbundle_mgr.h"
 #include "localization/editor_mgr.h"
 #include "localization/ui_lang_text.h"
+#include "script_runtime/watchdog.h"
 #include "scripthost/ilr_mgr.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -51,6 +52,8 @@ void RestoreShellStartState() {
   VerCheckLang::Reset();
   EditorTools::EditorMgr::RestoreStartState();
   UILangText::HotFixGetLang = nullptr;
+  ILRMgr::SlowScriptCallSeconds = 5;
+  Scripting::Watchdog::ForgetStopRequest();
   Mgr::Assetbundle = {};
   Mgr::Net = {};
   Mgr::UI = {};

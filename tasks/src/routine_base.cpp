@@ -1,47 +1,21 @@
 #include "tasks/routine_base.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "tasks/ctask.h"
+#include "tasks/internal/node_blocks.h"
+#include "tasks/routine_manager.h"
 
 namespace Veltra::Tasks {
 namespace {
 
-// [SECTION] Continuation trampoline.
-//
-// A finishing task calls its waiter's Step() as the very last thing it does. Called directly, a
-// chain of N waiters finishing one after another would nest N Step() calls on the machine stack
-// (g++ does not turn that into a tail call below -O2 or under the sanitizers). Instead, a Step()
-// that was itself started by the trampoline hands its continuation back through the tail slot,
-// and the loop in RunContinuations() calls it. The loop runs inside the outermost Step() of the
-// chain, before that call returns, so effects keep the order of direct calls.
-Action* g_tailSlot = nullptr;
-
-Action* TakeTailSlot() { return std::exchange(g_tailSlot, nullptr); }
-
-void RunContinuations(Action next) {
-  while (next) {
-    Action following;
-    g_tailSlot = next.EndsInStep() ? &following : nullptr;
-    next();
-    g_tailSlot = nullptr;
-    next = following;
-  }
-}
-
-void ContinueWith(Action next, Action* tail) {
-  if (!next) return;
-  if (tail != nullptr) {
-    *tail = next;
-    return;
-  }
-  RunContinuations(next);
-}
-
 uint32_t g_nextPoolSlot = 1;
+
+std::exception_ptr NoManagerError() {
+  return std::make_exception_ptr(RoutineException("Routine is not associated with a manager!"));
+}
 
 }  // namespace
 
@@ -58,158 +32,197 @@ void ThrowStale(const RoutineBase* routine) {
   throw RoutineException("The task behind this CTask went back to its pool and may be another task now");
 }
 
+void ThrowNotCreated() {
+  throw RoutineException("Only a task made by Create() can be given a foreign body, once, and it needs a step function");
+}
+
 }  // namespace Internal
 
-void RoutineBase::IStateMachineRef::Release() { stateMachinePool.Release(this); }
-
-// [SECTION] Life cycle.
-
-void RoutineBase::LeaveParent() {
-  // The child being moved is usually the newest one: search from the back.
-  auto& siblings = parent->children;
-  auto found = std::find(siblings.rbegin(), siblings.rend(), this);
-  if (found != siblings.rend()) siblings.erase(std::next(found).base());
+std::size_t RoutineBase::ChildRange::size() const noexcept {
+  std::size_t count = 0;
+  for (RoutineBase* child = m_first; child != nullptr; child = child->m_nextSibling) ++count;
+  return count;
 }
 
 void RoutineBase::ThrowDead() { throw RoutineException("Routine is dead!"); }
-void RoutineBase::ThrowNoManager() { throw RoutineException("Routine is not associated with a manager!"); }
+void RoutineBase::ThrowNoManager() { std::rethrow_exception(NoManagerError()); }
 
-void RoutineBase::Step() {
-  Action* const tail = TakeTailSlot();
-  if (id == 0) return;
-  if (state == State::NotStarted) state = State::Running;
-  if (stateMachine == nullptr)
-    FinishLeaf(tail);
-  else
-    StepBody(tail);
+// [SECTION] The tree.
+
+void RoutineBase::ReleaseChildren() {
+  // The list is taken whole first: whatever a released body's destructors attach starts a new one.
+  RoutineBase* child = std::exchange(m_firstChild, nullptr);
+  m_lastChild = nullptr;
+  while (child != nullptr) {
+    RoutineBase* const next = child->m_nextSibling;
+    child->m_parent = nullptr;
+    child->m_prevSibling = nullptr;
+    child->m_nextSibling = nullptr;
+    ReleaseDetached(child);
+    child = next;
+  }
 }
 
-void RoutineBase::FinishLeaf(Action* tail) {
-  // A leaf has no body: whoever completes it from outside finishes it.
-  ReleaseChildren();
-  state = State::Finished;
-  Finish(tail);
+void RoutineBase::ReleaseDetached(RoutineBase* child) {
+  // The common case is a task that finished at once or was stopped and holds nothing more.
+  if ((child->m_id != 0) | (child->m_firstChild != nullptr) | (child->m_waiter != nullptr) |
+      (child->m_rootSlot >= 0) | (child->m_flags != 0)) [[unlikely]] {
+    Release(child);
+    return;
+  }
+  child->m_state = State::NotStarted;
+  child->m_manager = nullptr;
+  child->m_useId = 0;
+  child->m_ops->release(*child);
 }
 
-void RoutineBase::StepBody(Action* tail) {
-  // Whatever the body started and no longer waits for is cancelled before it goes on. Dead
-  // children (the wait that just ended among them) need nothing: their sweep resets them.
-  for (std::size_t i = 0; i < children.size(); ++i)
-    if (children[i]->id != 0) children[i]->Stop();
-
-  const uint64_t steppedId = id;
-  steppingStack.push_back(this);
-  stateMachine->MoveNext();  // bodies catch their own exceptions
-  steppingStack.pop_back();
-  if (id != steppedId) return;  // stopped or released during the body step
-
-  SweepChildren();
-  if (state == State::Finished) Finish(tail);
-}
-
-void RoutineBase::Finish(Action* tail) {
-  const Action next = onFinish;
-  Stop();
-  ContinueWith(next, tail);
+void RoutineBase::StopLiveChildren() {
+  for (RoutineBase* child = m_firstChild; child != nullptr;) {
+    RoutineBase* const next = child->m_nextSibling;
+    if (child->m_id != 0) child->Stop();
+    child = next;
+  }
 }
 
 void RoutineBase::SweepChildren() {
-  // Dead children go back to their pools; live ones keep their order. The size is read on every
-  // round because a released body's destructors may create tasks.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    RoutineBase* child = children[i];
-    if (child->id == 0)
-      Release(child);
-    else
-      children[kept++] = child;
+  // Dead children go back to their pools; live ones keep their order.
+  for (RoutineBase* child = m_firstChild; child != nullptr;) {
+    RoutineBase* const next = child->m_nextSibling;
+    if (child->m_id == 0) {
+      child->Unlink();
+      ReleaseDetached(child);
+    }
+    child = next;
   }
-  children.resize(kept);
 }
 
-void RoutineBase::CallStopHandler(const std::exception_ptr& exception) {
-  StopHandler handler = std::move(onStop);
-  onStop = nullptr;
-  handler(exception);
+// [SECTION] Stepping.
+//
+// A finishing task continues its waiter as the very last thing it does. Called directly, a chain
+// of N waiters finishing one after another would nest N steps on the machine stack (g++ does not
+// turn that into a tail call below -O2 or under the sanitizers). Instead, a step that was itself
+// started by the trampoline hands its waiter back through the tail slot, and the loop in
+// RunContinuations() continues it. The loop runs inside the outermost step of the chain, before
+// that call returns, so effects keep the order of direct calls.
+
+void RoutineBase::AfterBody(Continuation* tail) {
+  if ((m_flags & kReleasePending) != 0) {
+    m_flags = 0;
+    m_ops->release(*this);
+    return;
+  }
+  if (m_id == 0) return;
+  if (m_firstChild != nullptr) SweepChildren();
+  if (m_state != State::Finished) return;
+  if ((m_waiter == nullptr) & (m_rootSlot < 0) & (m_firstChild == nullptr)) {
+    m_id = 0;  // finished with nobody to tell: stopping it is only this
+    return;
+  }
+  Finish(tail);
 }
 
-void RoutineBase::ReleaseChildren() {
-  for (std::size_t i = 0; i < children.size(); ++i) Release(children[i]);
-  children.clear();
+void RoutineBase::FinishLeaf(Continuation* tail) {
+  // A leaf has no body: whoever completes it from outside finishes it.
+  if (m_firstChild != nullptr) ReleaseChildren();
+  m_state = State::Finished;
+  Finish(tail);
 }
 
-void RoutineBase::Reset() {
+void RoutineBase::Finish(Continuation* tail) {
+  const Continuation next{m_waiter, m_waiterId};
+  m_waiter = nullptr;
   Stop();
-  state = State::NotStarted;
-  if (stateMachine != nullptr) {
-    stateMachine->Release();
-    stateMachine = nullptr;
+  if (next.node == nullptr) return;
+  if (tail != nullptr) {
+    *tail = next;
+    return;
   }
-  manager = nullptr;
-  parent = nullptr;
-  useId = 0;
+  RunContinuations(next);
+}
+
+[[gnu::noinline]] void RoutineBase::RunContinuations(Continuation next) {
+  while (next.node != nullptr) {
+    Continuation following;
+    s_tailSlot = &following;
+    if (next.node->m_id == next.id) next.node->ContinueFromMember();
+    s_tailSlot = nullptr;
+    next = following;
+  }
+}
+
+void RoutineBase::ContinueFromMember() {
+  if (m_ops->memberFinished != nullptr)
+    m_ops->memberFinished(*this);
+  else
+    Step();
+}
+
+// [SECTION] Stopping and releasing.
+
+void RoutineBase::AfterStop(bool wasAlive, const std::exception_ptr& exception) {
+  RoutineBase* const waiter = std::exchange(m_waiter, nullptr);
+  if (!wasAlive) return;
+  // A WaitForAll member that stops without finishing would leave the wait hanging forever.
+  if (waiter != nullptr && waiter->m_ops->watchesMembers && m_state != State::Finished && waiter->m_id == m_waiterId)
+      [[unlikely]]
+    FailEarlyMemberStop(waiter);
+  if (m_rootSlot >= 0) m_manager->RootStopped(*this, exception);
+}
+
+void RoutineBase::Reset() noexcept {
+  Stop();
+  m_state = State::NotStarted;
+  Unlink();
+  if (m_rootSlot >= 0) m_manager->ForgetRoot(*this);
+  m_manager = nullptr;
+  m_useId = 0;
+}
+
+void RoutineBase::Release(RoutineBase* routine) {
+  if (routine->m_useId == 0) return;  // already released
+  routine->Reset();
+  if ((routine->m_flags & kBodyRunning) != 0) {
+    // Its own body stopped the tree: the frame is still on the stack. The step lets it go.
+    routine->m_flags |= kReleasePending;
+    routine->m_attention = 1;
+    return;
+  }
+  routine->m_ops->release(*routine);
 }
 
 void RoutineBase::OnException(std::exception_ptr exception) {
   RoutineBase* root = this;
-  while (root->parent != nullptr) root = root->parent;
+  while (root->m_parent != nullptr) root = root->m_parent;
   root->Stop(exception);
 }
 
-// [SECTION] Pools.
+// [SECTION] Builder role.
 
-void RoutineBase::ClearPools() {
-  stateMachinePool.Clear();
-  pool.Clear();
-  resumerPool.Clear();
-}
-
-void RoutineBase::Report() {
-  Engine::Log::Info("stateMachinePool = " + stateMachinePool.Report());
-  Engine::Log::Info("pool = " + pool.Report());
-  Engine::Log::Info("resumerPool = " + resumerPool.Report());
-}
-
-// [SECTION] Coroutine bodies.
-
-namespace Internal {
-
-void CoroutineRef::MoveNext() noexcept {
-  m_running = true;
-  m_body.resume();
-  m_running = false;
-  if (m_releasePending) {
-    m_releasePending = false;
-    DestroyBody();
-    IStateMachineRef::Release();
-  }
-}
-
-void CoroutineRef::Release() {
-  if (m_running) {  // its own body stopped the tree: the frame is still on the stack
-    m_releasePending = true;
+void RoutineBase::AwaitOnCompleted(RoutineBase& awaited) {
+  if (m_id == 0) return;
+  if (awaited.m_id == 0 && awaited.m_state != State::Finished) [[unlikely]] {
+    SetException(std::make_exception_ptr(
+        RoutineException("Awaited a task that was stopped before it finished; it can never complete")));
     return;
   }
-  DestroyBody();
-  IStateMachineRef::Release();
+  awaited.OnCompleted(*this);
 }
 
-void CoroutineRef::DestroyBody() {
-  if (m_body) std::exchange(m_body, nullptr).destroy();
+void RoutineBase::FailNoManager() { SetException(NoManagerError()); }
+
+// [SECTION] Pools.
+
+const Internal::UseCounts& RoutineBase::Pool() noexcept {
+  Internal::NodeAccess::CountPooled();
+  return s_nodes;
 }
 
-void PromiseBase::Bind(RoutineBase* task, std::coroutine_handle<> body) {
-  auto* holder = RoutineBase::StateMachinePool().Get<CoroutineRef>();
-  holder->Bind(body);
-  task->Start(holder);
-  m_task = task;
-  m_taskId = task->Id();
+void RoutineBase::ClearPools() { s_resumerPool.Clear(); }
+
+void RoutineBase::Report() {
+  Engine::Log::Info("stateMachinePool = " + s_bodies.Report());
+  Engine::Log::Info("pool = " + Pool().Report());
+  Engine::Log::Info("resumerPool = " + s_resumerPool.Report());
 }
 
-void PromiseBase::FailAwaitOnStopped() const {
-  m_task->SetException(std::make_exception_ptr(
-      RoutineException("Awaited a task that was stopped before it finished; it can never complete")));
-}
-
-}  // namespace Internal
 }  // namespace Veltra::Tasks

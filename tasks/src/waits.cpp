@@ -22,97 +22,103 @@ CTask<> RoutineBase::NextFrameOutsideBody() {
   return Continue();
 }
 
+RoutineBase* RoutineBase::MaterializedNextFrame() {
+  // A next-frame wait used as a task: a leaf that the manager's next update finishes.
+  RoutineBase* body = s_current;
+  if (body == nullptr || body->m_manager == nullptr) return NextFrameOutsideBody().Routine();
+  auto* leaf = Get<TaskRoutine<void>>(true);
+  body->m_manager->AddNextFrameResumer(LightResumer(leaf));
+  return leaf;
+}
+
 CTask<> RoutineBase::WaitForSeconds(float seconds) {
   const double end = Engine::Time::GameTime() + seconds;
-  while (Engine::Time::GameTime() < end) co_await WaitForNextFrame();
+  while (Engine::Time::GameTime() < end) {
+    CTask<> frame = WaitForNextFrame();
+    co_await frame;
+  }
 }
 
 CTask<> RoutineBase::WaitForRealSeconds(float seconds) {
   const double end = Engine::Time::RealtimeSinceStartup() + seconds;
-  while (Engine::Time::RealtimeSinceStartup() < end) co_await WaitForNextFrame();
+  while (Engine::Time::RealtimeSinceStartup() < end) {
+    CTask<> frame = WaitForNextFrame();
+    co_await frame;
+  }
 }
 
 CTask<> RoutineBase::WaitUntil(std::function<bool()> condition) {
-  while (!condition()) co_await WaitForNextFrame();
+  while (!condition()) {
+    CTask<> frame = WaitForNextFrame();
+    co_await frame;
+  }
 }
 
 CTask<> RoutineBase::WaitForCustomWait(std::shared_ptr<Engine::CustomWait> customWait) {
-  while (customWait->KeepWaiting()) co_await WaitForNextFrame();
+  while (customWait->KeepWaiting()) {
+    CTask<> frame = WaitForNextFrame();
+    co_await frame;
+  }
 }
 
-CTask<> RoutineBase::WaitForResumer(IResumer<>* resumer) { co_await RoutineExtensions::GetAwaiter(*resumer); }
+CTask<> RoutineBase::WaitForResumer(IResumer<>* resumer) {
+  CTask<> signal = RoutineExtensions::GetAwaiter(*resumer);
+  co_await signal;
+}
 
 CTask<> RoutineBase::WaitForAsyncOperation(std::shared_ptr<Engine::AsyncOperation> asyncOperation) {
   if (asyncOperation->IsDone()) co_return;
-  auto* resumer = GetResumer<Engine::AsyncOperation*>();
-  // Never unsubscribed: the operation completes once, and a completion after this wait was stopped
-  // finds a stale id in the resumer. A stopped wait therefore keeps its resumer out of the pool.
-  asyncOperation->AddCompleted([resumer](Engine::AsyncOperation& done) { resumer->Resume(&done); });
-  Engine::AsyncOperation* done = co_await RoutineExtensions::GetAwaiter(*resumer);
-  (void)done;
-  ReleaseResumer(resumer);
+  // A leaf that the completion event finishes. Never unsubscribed: the operation completes once,
+  // and a completion after this wait was stopped finds another id in the node (node headers stay
+  // readable), so nothing needs to outlive the wait.
+  CTask<> completion(Get<TaskRoutine<void>>(true));
+  RoutineBase* const leaf = completion.Routine();
+  const uint64_t id = leaf->Id();
+  asyncOperation->AddCompleted([leaf, id](Engine::AsyncOperation&) {
+    if (leaf->Id() == id) leaf->Step();
+  });
+  co_await completion;
 }
 
-IResumer<>* RoutineBase::GetResumer() { return resumerPool.Get<Internal::Resumer<>>(); }
+IResumer<>* RoutineBase::GetResumer() { return s_resumerPool.Get<Internal::Resumer<>>(); }
 
 void RoutineBase::ReleaseResumer(IResumer<>* resumer) {
   resumer->Reset();
-  resumerPool.Release(resumer);
+  s_resumerPool.Release(resumer);
 }
 
 // [SECTION] Combined waits.
 
-void RoutineBase::WatchForEarlyStop(RoutineBase* member, RoutineBase* combined) {
-  static const auto fail = [](RoutineBase* waitingCombined) {
-    waitingCombined->OnException(std::make_exception_ptr(
-        RoutineException("A task awaited by WaitForAll was stopped before it finished")));
-  };
-  if (member->IsDead() && !member->IsCompleted()) {
-    fail(combined);
-    return;
-  }
-  // A member never reports being stopped to the combined task. Without this handler a member
-  // stopped on its own (by a handle, say) would leave the wait hanging forever, silently.
-  member->onStop = [member, useId = member->UseId()](std::exception_ptr) {
-    if (member->UseId() != useId || member->IsCompleted()) return;
-    RoutineBase* waitingCombined = member->parent;
-    if (waitingCombined != nullptr && !waitingCombined->IsDead()) fail(waitingCombined);
-  };
-}
-
-CTask<> RoutineBase::WaitForAll(std::span<RoutineBase* const> routines) {
-  auto* combined = Get<TaskRoutine<void>>(true);
-  const CTask<> result(combined);
-  if (AttachAll(combined, Action::Stepping<&TaskRoutine<void>::StepAll>(combined), routines)) combined->StepAll();
-  return result;
-}
-
-CTask<> RoutineBase::WaitForAll(std::span<const CTask<>> routines) {
-  auto* combined = Get<TaskRoutine<void>>(true);
-  const CTask<> result(combined);
-  if (AttachAll(combined, Action::Stepping<&TaskRoutine<void>::StepAll>(combined), routines)) combined->StepAll();
-  return result;
-}
-
-CTask<> RoutineBase::WaitForAny(std::span<RoutineBase* const> routines) {
-  auto* combined = Get<TaskRoutine<void>>(true);
-  const CTask<> result(combined);
-  if (AttachAny(combined, Action::Stepping<&RoutineBase::Step>(combined), routines)) combined->Step();
-  return result;
-}
-
-CTask<> RoutineBase::WaitForAny(std::span<const CTask<>> routines) {
-  auto* combined = Get<TaskRoutine<void>>(true);
-  const CTask<> result(combined);
-  if (AttachAny(combined, Action::Stepping<&RoutineBase::Step>(combined), routines)) combined->Step();
-  return result;
+void RoutineBase::FailEarlyMemberStop(RoutineBase* combined) {
+  combined->OnException(
+      std::make_exception_ptr(RoutineException("A task awaited by WaitForAll was stopped before it finished")));
 }
 
 void TaskRoutine<void>::StepAll() {
-  for (RoutineBase* child : children)
-    if (!child->IsCompleted()) return;
+  if (m_pendingMembers != 0 && --m_pendingMembers != 0) return;
   Step();
 }
+
+template <class Range>
+CTask<> RoutineBase::AllOf(const Range& routines) {
+  auto* combined = Internal::NewCombined<void>(&Internal::kAllOps<void>);
+  const CTask<> result(combined);
+  if (AttachAll(combined, routines)) combined->StepAll();
+  return result;
+}
+
+template <class Range>
+CTask<> RoutineBase::AnyOf(const Range& routines) {
+  auto* combined = Internal::NewCombined<void>(&Internal::kAnyOfUntypedOps);
+  const CTask<> result(combined);
+  if (AttachAny(combined, routines)) combined->Step();
+  return result;
+}
+
+CTask<> RoutineBase::WaitForAll(std::span<RoutineBase* const> routines) { return AllOf(routines); }
+CTask<> RoutineBase::WaitForAll(std::span<const CTask<>> routines) { return AllOf(routines); }
+CTask<> RoutineBase::WaitForAny(std::span<RoutineBase* const> routines) { return AnyOf(routines); }
+CTask<> RoutineBase::WaitForAny(std::span<const CTask<>> routines) { return AnyOf(routines); }
 
 // [SECTION] Awaiting engine operations and resumers.
 

@@ -212,7 +212,7 @@ class JournalService final : public PlayerService {
 // Installed in the reverse of their order, part way through a run, the services still run in
 // their slots' order: the frame's order does not depend on which module was used first.
 TEST_F(FrameTest, EngineServicesRunInTheirSlotsOrderWhateverOrderTheyCameIn) {
-  Recorder* a = AddRecorder("a");
+  AddRecorder("a");
   player->AddFrameHook(FrameHook::FrameStart, [&] { journal.push_back("FrameStart hook"); });
   player->AddFrameHook(FrameHook::PhysicsStep, [&] { journal.push_back("PhysicsStep hook"); });
   const std::vector<std::pair<EngineService, const char*>> reversed = {

@@ -13,7 +13,7 @@
 namespace Engine::Testing {
 namespace {
 
-NavMap OpenSquare() { return NavMap(NavMapSettings{.outer = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}}); }
+NavMap OpenSquare() { return NavMap(NavMapSettings{.outer = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, .obstacles = {}}); }
 
 // Writes down where an agent stands when the components' updates run.
 class AgentWatcher : public Component {

@@ -101,5 +101,22 @@ TEST_F(DebuggerTest, TheAgentListensInThisProcess) {
   EXPECT_EQ(LoadTestDomain()->InvokeStatic("HotFix.Tests.Version", "Number"), 1);
 }
 
+std::vector<std::string> hookMessages;
+
+// With the debug service, the hook hears of each exception once, where it left its innermost script
+// method, before the one that escapes reaches C++.
+TEST(ExceptionHookTest, HearsOfEveryScriptExceptionOnceCaughtOrNot) {
+  hookMessages.clear();
+  ScriptRuntime::SetExceptionHook([](const ScriptException& exception) {
+    hookMessages.push_back(exception.Message() + " @ " + exception.StackTrace().substr(0, exception.StackTrace().find('\n')));
+  });
+  std::unique_ptr<ScriptDomain> domain = LoadTestDomain();
+  EXPECT_THROW(domain->InvokeStatic("HotFix.Tests.Thrower", "CatchOneLetOneOut"), ScriptException);
+  ScriptRuntime::SetExceptionHook(nullptr);
+  ASSERT_EQ(hookMessages.size(), 2u);
+  EXPECT_THAT(hookMessages[0], testing::StartsWith("caught by the script @   at HotFix.Tests.Thrower.Helper"));
+  EXPECT_THAT(hookMessages[1], testing::StartsWith("rethrown @   at HotFix.Tests.Thrower.Helper"));
+}
+
 }  // namespace
 }  // namespace Veltra::Scripting::Testing

@@ -29,15 +29,16 @@ MonoString* StackHere() { return Interop::ToManaged(Interop::CurrentStackTrace()
 
 // Echo is registered at static initialisation, before the runtime starts; the others once it runs.
 const bool echoRegistered = [] {
-  ScriptRuntime::RegisterInternalCall("HotFix.Tests.Native::Echo", reinterpret_cast<const void*>(&Echo));
+  ScriptRuntime::RegisterInternalCall(Bind<&Echo>("HotFix.Tests.Native::Echo"));
   return true;
 }();
 
 class InternalCallTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ScriptRuntime::RegisterInternalCall("HotFix.Tests.Native::Fail", reinterpret_cast<const void*>(&Fail));
-    ScriptRuntime::RegisterInternalCall("HotFix.Tests.Native::StackHere", reinterpret_cast<const void*>(&StackHere));
+    const InternalCall calls[] = {Bind<&Fail>("HotFix.Tests.Native::Fail"),
+                                  Bind<&StackHere>("HotFix.Tests.Native::StackHere")};
+    ScriptRuntime::RegisterInternalCalls(calls);
   }
 
   std::unique_ptr<ScriptDomain> domain = LoadTestDomain();
@@ -83,8 +84,45 @@ TEST_F(InternalCallTest, CurrentStackTraceNamesTheCallingScriptMethods) {
   EXPECT_THAT(stack, HasSubstr("Native.cs:"));
 }
 
+int32_t EveryKind(bool, int32_t, uint32_t, int64_t, uint64_t, float, double, char16_t, MonoString*, MonoArray*,
+                  MonoObject*, int32_t*, double*) {
+  return 0;
+}
+
+TEST_F(InternalCallTest, TheLoadCheckNamesEveryDeclarationWithoutAFittingBinding) {
+  const InternalCall calls[] = {Bind<&EveryKind>("HotFix.Tests.Bindings::EveryKind"),
+                                Bind<&Echo>("HotFix.Tests.Bindings::OtherSignature")};
+  ScriptRuntime::RegisterInternalCalls(calls);
+  EXPECT_THAT(domain->DeclaredInternalCalls(),
+              testing::IsSupersetOf({"HotFix.Tests.Native::Echo", "HotFix.Tests.Bindings::EveryKind",
+                                     "HotFix.Tests.Bindings::NeverBound", "HotFix.Tests.Bindings::OtherSignature"}));
+  try {
+    domain->CheckInternalCalls();
+    FAIL() << "two declarations have no fitting binding";
+  } catch (const ScriptError& error) {
+    // Every other declaration, EveryKind with one parameter of each kind among them, fits.
+    EXPECT_EQ(std::string(error.what()),
+              "HotFix_Tests does not agree with the shell: internal calls without a binding: "
+              "HotFix.Tests.Bindings::NeverBound. internal calls whose binding has another signature: "
+              "HotFix.Tests.Bindings::OtherSignature: declared System.Void (System.Int32), bound System.String "
+              "(System.String).");
+  }
+}
+
+TEST_F(InternalCallTest, DescribeGivesEveryValueItsOwnText) {
+  const ScriptValue values = domain->InvokeStatic("HotFix.Tests.Values", "OfEveryKind");
+  auto* array = reinterpret_cast<MonoArray*>(values.As<ScriptObject>().Target());
+  const std::vector<std::string> expected = {
+      "True", "False", "-1", "200", "-3", "4", "42", "5", "7", "8", "3.5", "-2.25", "1.5", "c",
+      "9", "01/02/2020 00:00:00", "00:01:30", "Green", "3", "Left, Right", "Named(6)", "HotFix.Tests.Plain", "11",
+      "null", "text", "", "00000000-0000-0000-0000-000000000001",
+  };
+  ASSERT_EQ(Interop::ArrayLength(array), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Interop::Describe(Interop::ArrayObject(array, i)), expected[i]) << i;
+}
+
 TEST(InternalCallNameTest, NameWithoutTypeSeparatorIsRefused) {
-  ExpectScriptError([] { ScriptRuntime::RegisterInternalCall("HotFix.Tests.Native.Echo", nullptr); },
+  ExpectScriptError([] { ScriptRuntime::RegisterInternalCall(Bind<&Echo>("HotFix.Tests.Native.Echo")); },
                     "is not of the form Namespace.Type::Method");
 }
 

@@ -4,6 +4,7 @@
 #include "script_runtime/script_runtime.h"
 #include "scripthost/ilr_helper.h"
 #include "scripthost_test_support.h"
+#include "sdk_calls.h"
 #include "update/version_check_mgr.h"
 
 namespace Veltra::Testing {
@@ -121,6 +122,25 @@ TEST_F(ILRMgrTest, AnAssemblyWithoutHotFixMainFailsTheLoadAndLeavesNoDomain) {
   EXPECT_EQ(Mgr::ILR->appdomain(), nullptr);
 }
 
+TEST_F(ILRMgrTest, EveryInternalCallTheSdkDeclaresIsBoundByTheShellAndNoOtherIs) {
+  LoadFromBundles(0);
+  std::vector<std::string> bound;
+  for (const Scripting::InternalCall& call : ScriptSdk::InternalCalls()) bound.emplace_back(call.name);
+  EXPECT_THAT(Mgr::ILR->appdomain()->DeclaredInternalCalls(), testing::UnorderedElementsAreArray(bound));
+  EXPECT_NO_THROW(Mgr::ILR->appdomain()->CheckInternalCalls());
+}
+
+TEST_F(ILRMgrTest, AnSdkDeclarationTheShellDoesNotBindFailsTheLoadByName) {
+  UseCodeFolder(UNBOUND_CALL_ASSEMBLY);
+  Mgr::Initialize();
+  Tasks::CTask<> load = Mgr::ILR->Initialize();
+  const std::exception_ptr error = RunToEnd(load);
+  ASSERT_NE(error, nullptr);
+  EXPECT_THAT([&] { std::rethrow_exception(error); },
+              testing::ThrowsMessage<ScriptError>(HasSubstr("internal calls without a binding: Veltra.NotInTheShell::Call.")));
+  EXPECT_EQ(Mgr::ILR->appdomain(), nullptr);
+}
+
 TEST_F(ILRMgrTest, AMissingHotFixBundleFailsTheLoad) {
   PrepareBundleLoad();
   server->SetStatus(AssemblyFile(), 404);
@@ -147,8 +167,8 @@ TEST_F(ILRMgrTest, CallsReachTheScript) {
   EXPECT_EQ(CallScript("HotFix_Tarvik.Main", "ElapsedSeconds"), ScriptValue(0.75));
 }
 
-TEST_F(ILRMgrTest, ScriptExceptionsReachTheCallerWithTheScriptsMessageAndStackAndAreLogged) {
-  LoadFromBundles(1);
+TEST_F(ILRMgrTest, ScriptExceptionsReachTheCallerWithTheScriptsMessageAndStackAndNoReportWithoutTheDebugService) {
+  LoadFromBundles(1);  // debug mode, but this process's runtime started without the agent
   LogCapture log;
   try {
     Mgr::ILR->CallHotFix("OnRewarded", std::vector<ScriptValue>{""});
@@ -159,9 +179,8 @@ TEST_F(ILRMgrTest, ScriptExceptionsReachTheCallerWithTheScriptsMessageAndStackAn
     EXPECT_THAT(exception.StackTrace(),
                 AllOf(HasSubstr("HotFix_Tarvik.ILRMainCall.OnRewarded"), ContainsRegex("ILRMainCall\\.cs:[0-9]+")));
   }
-  ASSERT_EQ(log.Errors().size(), 1u);
-  EXPECT_THAT(log.Errors()[0], StartsWith("[ILR Error]:OnRewarded needs the reward id the host reported\t\t"));
-  EXPECT_THAT(log.Errors()[0], AllOf(HasSubstr("ILRMainCall.OnRewarded"), testing::EndsWith("\n")));
+  // The caller reports it; the hook has nothing to add without the debug service.
+  EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
 TEST_F(ILRMgrTest, ScriptStackTraceLinesAreWrittenWhateverTheLogSwitch) {

@@ -127,7 +127,8 @@ TEST_F(ShellTest, TheRegistryCreatesOneHostAndReusesWhatExists) {
 
 Tasks::CTask<> CountFrames(int* frames) {
   for (;;) {
-    co_await Tasks::RoutineBase::WaitForNextFrame();
+    Tasks::CTask<> frame = Tasks::RoutineBase::WaitForNextFrame();
+    co_await frame;
     ++*frames;
   }
 }

@@ -36,8 +36,10 @@ CTask<> Finished() { co_return; }
 
 CTask<> WaitEveryFrame() {
   for (;;) {
-    co_await RoutineBase::WaitForNextFrame();
-    co_await Finished();
+    CTask<> frame = RoutineBase::WaitForNextFrame();
+    co_await frame;
+    CTask<> awaited = Finished();
+    co_await awaited;
   }
 }
 

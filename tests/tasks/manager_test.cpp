@@ -8,7 +8,8 @@ CTask<> Nothing() { co_return; }
 
 CTask<> Frames(int count, int* resumes) {
   for (int i = 0; i < count; ++i) {
-    co_await RoutineBase::WaitForNextFrame();
+    CTask<> frame = RoutineBase::WaitForNextFrame();
+    co_await frame;
     ++*resumes;
   }
 }
@@ -44,10 +45,10 @@ TEST_F(TaskTest, TheFullCycleOfARootAwaitingOneFrame) {
   StopRecorder stops;
   CTask<> root = Frames(1, &resumes);
   CTaskHandle handle = manager.Run(root, stops.Handler());
-  ASSERT_EQ(root->Children().size(), 1u);
-  RoutineBase* leaf = root->Children()[0];
-  EXPECT_EQ(leaf->GetState(), RoutineBase::State::Running);
+  // The wait is the body itself on the manager's next-frame list, not a task of its own.
+  EXPECT_TRUE(root->Children().empty());
   EXPECT_EQ(manager.PendingNextFrameCount(), 1u);
+  EXPECT_EQ(LiveTasks(), 1);
   EXPECT_FALSE(handle.IsDead());
   Frame();
   EXPECT_EQ(resumes, 1);

@@ -51,12 +51,14 @@ TEST_F(TaskTest, AwaitingAFinishedTaskContinuesInTheSameStep) {
 
 CTask<> WaitOnResumer(IResumer<>* resumer, std::vector<std::string>* trace) {
   trace->push_back("waiting");
-  co_await RoutineExtensions::GetAwaiter(*resumer);
+  CTask<> signal = RoutineExtensions::GetAwaiter(*resumer);
+  co_await signal;
   trace->push_back("resumed");
 }
 
 CTask<> AwaitWaiter(IResumer<>* resumer, std::vector<std::string>* trace) {
-  co_await WaitOnResumer(resumer, trace);
+  CTask<> awaited = WaitOnResumer(resumer, trace);
+  co_await awaited;
   trace->push_back("outer resumed");
 }
 
@@ -75,7 +77,8 @@ TEST_F(TaskTest, ContinuationsRunInsideTheCallThatCompletesTheWait) {
 
 CTask<> CountFrames(int* frames) {
   for (;;) {
-    co_await RoutineBase::WaitForNextFrame();
+    CTask<> frame = RoutineBase::WaitForNextFrame();
+    co_await frame;
     ++*frames;
   }
 }
@@ -83,8 +86,10 @@ CTask<> CountFrames(int* frames) {
 CTask<> StartAndForget(int* frames, CTask<>* forgotten) {
   *forgotten = CountFrames(frames);
   (*forgotten)->Start();  // runs to its first wait, then nobody awaits it
-  co_await RoutineBase::WaitForNextFrame();
-  co_await RoutineBase::WaitForNextFrame();
+  CTask<> first = RoutineBase::WaitForNextFrame();
+  co_await first;
+  CTask<> second = RoutineBase::WaitForNextFrame();
+  co_await second;
 }
 
 TEST_F(TaskTest, AChildThatIsNotAwaitedIsStoppedWhenItsParentResumes) {
@@ -101,17 +106,20 @@ TEST_F(TaskTest, AChildThatIsNotAwaitedIsStoppedWhenItsParentResumes) {
 }
 
 CTask<> Thrower() {
-  co_await RoutineBase::WaitForNextFrame();
+  CTask<> frame = RoutineBase::WaitForNextFrame();
+  co_await frame;
   throw std::runtime_error("three levels down");
 }
 CTask<> Middle(int* waitersResumed) {
-  co_await Thrower();
+  CTask<> awaited = Thrower();
+  co_await awaited;
   ++*waitersResumed;
 }
 CTask<> Top(int* waitersResumed, int* siblingFrames) {
   CTask<> sibling = CountFrames(siblingFrames);
   sibling->Start();
-  co_await Middle(waitersResumed);
+  CTask<> awaited = Middle(waitersResumed);
+  co_await awaited;
   ++*waitersResumed;
 }
 
@@ -189,7 +197,8 @@ TEST_F(TaskTest, StoppingATaskReleasesItsChildrenAndDropsItsContinuation) {
 }
 
 CTask<> StopOwnTreeThenCreate(CTaskHandle* self, std::vector<std::string>* trace) {
-  co_await RoutineBase::WaitForNextFrame();
+  CTask<> frame = RoutineBase::WaitForNextFrame();
+  co_await frame;
   self->Stop();
   try {
     CTask<> late = Record(trace, "late");
@@ -246,15 +255,66 @@ TEST_F(TaskTest, AwaitingAHandleWhoseTaskWasReusedIsReported) {
   RoutineBase::Release(reuse.Routine());
 }
 
+CTask<std::string> TextAfterAFrame() {
+  CTask<> frame = RoutineBase::WaitForNextFrame();
+  co_await frame;
+  co_return std::string(100, 'x');
+}
+
+// Task nodes sit in recycled blocks whose headers are never freed: whatever reuses a block, a
+// stale handle reads an id there and answers "dead", and nothing reads the rest of a released
+// block (under AddressSanitizer that part is poisoned, so such a read would be reported).
+TEST_F(TaskTest, StaleHandlesStayAnswerableWhileTheirBlocksAreReused) {
+  CTask<int> staleValue = Immediate(1);
+  RoutineBase::Release(staleValue.Routine());
+  int frames = 0;
+  CTaskHandle staleRoot = manager.Run(CountFrames(&frames));
+  staleRoot.Stop();
+  Frame();  // swept: its block is free again
+  // Other kinds of tasks, of other frame sizes, take the freed blocks.
+  std::vector<CTask<std::string>> texts;
+  std::vector<CTaskHandle> roots;
+  for (int i = 0; i < 50; ++i) roots.push_back(manager.Run(CountFrames(&frames)));
+  struct Body {
+    static CTask<> Run(std::vector<CTask<std::string>>* texts) {
+      for (int i = 0; i < 50; ++i) texts->push_back(TextAfterAFrame());
+      CTask<std::vector<std::string>> all = RoutineBase::WaitForAll<std::string>(*texts);
+      std::vector<std::string> got = co_await all;
+      (void)got;
+    }
+  };
+  manager.Run(Body::Run(&texts));
+  EXPECT_FALSE(staleValue.IsValid());  // its block may hold a live task now, under another use id
+  EXPECT_TRUE(staleRoot.IsDead());
+  staleRoot.Stop();  // does nothing to whatever task now lives there
+  for (const CTaskHandle& root : roots) EXPECT_FALSE(root.IsDead());
+  Frame();
+  EXPECT_EQ(frames, 50);
+  for (const CTask<std::string>& text : texts) EXPECT_FALSE(text.IsValid());  // finished and swept
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(TaskTest, AReleasedTasksResultIsPoisoned) {
+  CTask<int> task = Immediate(7);
+  RoutineBase::Release(task.Routine());
+  EXPECT_DEATH(
+      {
+        volatile int result = task.Routine()->GetResult();
+        (void)result;
+      },
+      "use-after-poison");
+}
+#endif
+
 TEST(Pools, ReportLiveAndPooledCounts) {
-  Internal::TypedPool<RoutineBase::IStateMachineRef> pool;
+  Internal::TypedPool<IResumerBase> pool;
   EXPECT_EQ(pool.Report(), "0/0");
-  auto* holder = pool.Get<Internal::CoroutineRef>();
+  auto* resumer = pool.Get<Internal::Resumer<>>();
   EXPECT_EQ(pool.Report(), "1/0");
-  pool.Release(holder);
+  pool.Release(resumer);
   EXPECT_EQ(pool.Report(), "0/1");
-  EXPECT_EQ(pool.Get<Internal::CoroutineRef>(), holder);
-  pool.Release(holder);
+  EXPECT_EQ(pool.Get<Internal::Resumer<>>(), resumer);
+  pool.Release(resumer);
 
   Internal::Pool<std::string> strings;
   std::string* text = strings.Get();

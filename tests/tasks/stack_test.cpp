@@ -45,10 +45,8 @@ void RunWithLargeStack(const std::function<void()>& work) {
 }
 
 CTask<> Chain(int depth, StackSpan* unwinding, int* resumed) {
-  if (depth == 0)
-    co_await RoutineBase::WaitForNextFrame();
-  else
-    co_await Chain(depth - 1, unwinding, resumed);
+  CTask<> awaited = depth == 0 ? RoutineBase::WaitForNextFrame() : Chain(depth - 1, unwinding, resumed);
+  co_await awaited;
   unwinding->Sample();
   ++*resumed;
 }
@@ -73,10 +71,8 @@ CTask<> Finished() { co_return; }
 
 CTask<> ManySequentialAwaits(int count, StackSpan* span, int* done) {
   for (int i = 0; i < count; ++i) {
-    if (i % 1000 == 999)
-      co_await RoutineBase::WaitForNextFrame();
-    else
-      co_await Finished();
+    CTask<> awaited = i % 1000 == 999 ? RoutineBase::WaitForNextFrame() : Finished();
+    co_await awaited;
     span->Sample();
     ++*done;
   }

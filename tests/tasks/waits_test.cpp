@@ -30,7 +30,8 @@ TEST_F(TaskTest, WaitsThatAreAlreadyOverFinishWithoutSuspending) {
     struct Holder {
       static CTask<> Body(CTask<> (*make)(), int* done) {
         CTask<> wait = make();
-        co_await AwaitAndMark(wait, done);
+        CTask<> awaited = AwaitAndMark(wait, done);
+        co_await awaited;
       }
     };
     manager.Run(Holder::Body(c.make, &done));
@@ -40,7 +41,8 @@ TEST_F(TaskTest, WaitsThatAreAlreadyOverFinishWithoutSuspending) {
 
 CTask<> WaitSeconds(float seconds, bool real, int* done) {
   CTask<> wait = real ? RoutineBase::WaitForRealSeconds(seconds) : RoutineBase::WaitForSeconds(seconds);
-  co_await AwaitAndMark(wait, done);
+  CTask<> awaited = AwaitAndMark(wait, done);
+  co_await awaited;
 }
 
 TEST_F(TaskTest, WaitForSecondsEndsInTheFirstFrameAtOrPastItsEndTime) {
@@ -65,7 +67,8 @@ TEST_F(TaskTest, GameTimeWaitsStopAtTimeScaleZeroButRealTimeWaitsGoOn) {
 
 CTask<> NextFrameLoop(int* resumes, int64_t* lastFrame, bool* twiceInAFrame) {
   for (;;) {
-    co_await RoutineBase::WaitForNextFrame();
+    CTask<> frame = RoutineBase::WaitForNextFrame();
+    co_await frame;
     if (*lastFrame == Engine::Time::FrameCount()) *twiceInAFrame = true;
     *lastFrame = Engine::Time::FrameCount();
     ++*resumes;
@@ -95,12 +98,33 @@ TEST_F(TaskTest, AWaitRegisteredAfterTheFlushWaitsOneMoreFrame) {
   EXPECT_EQ(resumes, 1);
 }
 
+CTask<> WaitForAllOfFrames(int* done) {
+  std::array<CTask<>, 3> frames = {RoutineBase::WaitForNextFrame(), RoutineBase::WaitForNextFrame(),
+                                   RoutineBase::WaitForNextFrame()};
+  CTask<> all = RoutineBase::WaitForAll(std::span<const CTask<>>(frames));
+  co_await all;
+  *done = Engine::Time::FrameCount() + 1;
+}
+
+// Awaited directly, a next-frame wait is no task at all; used as one (here as WaitForAll members)
+// it becomes a leaf that the next update finishes.
+TEST_F(TaskTest, NextFrameWaitsUsedAsTasksFinishInTheNextFrame) {
+  int done = 0;
+  manager.Run(WaitForAllOfFrames(&done));
+  EXPECT_EQ(manager.PendingNextFrameCount(), 3u);
+  EXPECT_EQ(done, 0);
+  Frame();
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(LiveTasks(), 0);
+}
+
 TEST_F(TaskTest, WaitUntilTestsOncePerFrame) {
   int calls = 0, done = 0;
   struct Body {
     static CTask<> Run(int* calls, int* done) {
       CTask<> wait = RoutineBase::WaitUntil([calls] { return ++*calls == 3; });
-      co_await AwaitAndMark(wait, done);
+      CTask<> awaited = AwaitAndMark(wait, done);
+      co_await awaited;
     }
   };
   manager.Run(Body::Run(&calls, &done));
@@ -114,12 +138,14 @@ TEST_F(TaskTest, WaitUntilTestsOncePerFrame) {
 // [SECTION] Resumers.
 
 CTask<> AwaitResumer(IResumer<>* resumer, int* done) {
-  co_await RoutineExtensions::GetAwaiter(*resumer);
+  CTask<> signal = RoutineExtensions::GetAwaiter(*resumer);
+  co_await signal;
   ++*done;
 }
 
 CTask<> AwaitTypedResumer(IResumer<std::string>* resumer, std::string* got) {
-  std::string value = co_await RoutineExtensions::GetAwaiter(*resumer);
+  CTask<std::string> signal = RoutineExtensions::GetAwaiter(*resumer);
+  std::string value = co_await signal;
   *got = value;
 }
 
@@ -226,7 +252,8 @@ TEST_F(TaskTest, ACustomWaitIsAskedOncePerFrame) {
   struct Body {
     static CTask<> Run(int* done) {
       CTask<> wait = RoutineExtensions::GetAwaiter(std::shared_ptr<Engine::CustomWait>(std::make_shared<Countdown>(2)));
-      co_await AwaitAndMark(wait, done);
+      CTask<> awaited = AwaitAndMark(wait, done);
+      co_await awaited;
     }
   };
   manager.Run(Body::Run(&done));
@@ -239,7 +266,10 @@ TEST_F(TaskTest, ACustomWaitIsAskedOncePerFrame) {
 // [SECTION] Combined waits.
 
 CTask<int> ValueAfterFrames(int value, int frames) {
-  for (int i = 0; i < frames; ++i) co_await RoutineBase::WaitForNextFrame();
+  for (int i = 0; i < frames; ++i) {
+    CTask<> frame = RoutineBase::WaitForNextFrame();
+    co_await frame;
+  }
   co_return value;
 }
 
@@ -288,7 +318,10 @@ TEST_F(TaskTest, CombinedWaitsOfNothingFinishAtOnce) {
 
 CTask<int> Counted(int value, int frames, int* started) {
   ++*started;
-  for (int i = 0; i < frames; ++i) co_await RoutineBase::WaitForNextFrame();
+  for (int i = 0; i < frames; ++i) {
+    CTask<> frame = RoutineBase::WaitForNextFrame();
+    co_await frame;
+  }
   co_return value;
 }
 
@@ -337,6 +370,26 @@ CTask<> WaitAllWithAStoppedMember(CTask<int>* member, int* resumed) {
   *resumed = static_cast<int>(values.size());
 }
 
+CTask<> ResumeThenFinish(IResumer<>* resumer) {
+  resumer->Resume();
+  co_return;
+}
+
+CTask<> WaitAllWhoseFirstMemberEndsDuringTheSecondsStart(IResumer<>* resumer, int* done) {
+  std::array<CTask<>, 2> parts = {RoutineBase::WaitForResumer(resumer), ResumeThenFinish(resumer)};
+  CTask<> all = RoutineBase::WaitForAll(std::span<const CTask<>>(parts));
+  co_await all;
+  ++*done;
+}
+
+TEST_F(TaskTest, WaitForAllFinishesWhenAnEarlierMemberEndsWhileALaterOneStarts) {
+  IResumer<>* resumer = RoutineBase::GetResumer();
+  int done = 0;
+  manager.Run(WaitAllWhoseFirstMemberEndsDuringTheSecondsStart(resumer, &done));
+  EXPECT_EQ(done, 1);
+  RoutineBase::ReleaseResumer(resumer);
+}
+
 TEST_F(TaskTest, AWaitForAllMemberStoppedBeforeItFinishesFailsTheWaitInsteadOfHanging) {
   StopRecorder stops;
   CTask<int> member;
@@ -352,7 +405,8 @@ TEST_F(TaskTest, AWaitForAllMemberStoppedBeforeItFinishesFailsTheWaitInsteadOfHa
 TEST_F(TaskTest, AnExceptionInAWaitedTaskStopsTheWholeTreeWithoutTheEarlyStopReport) {
   struct Body {
     static CTask<int> Fails() {
-      co_await RoutineBase::WaitForNextFrame();
+      CTask<> frame = RoutineBase::WaitForNextFrame();
+      co_await frame;
       throw std::runtime_error("member failed");
     }
     static CTask<> Run(int* resumed) {

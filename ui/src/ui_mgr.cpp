@@ -100,7 +100,8 @@ Tasks::CTask<Engine::Ref<Engine::SceneObject>> UIMgr::LoadUI(std::string uiPath,
   const std::string assetName = AssetbundleMgr::LastPathPart(uiPath);
   Tasks::CTask<Engine::Ref<Engine::SceneObject>> load = Mgr::Assetbundle->LoadPrefab("UI/" + uiPath, assetName);
   Engine::Ref<Engine::SceneObject> screen = co_await load;
-  co_await Tasks::RoutineBase::WaitForNextFrame();
+  Tasks::CTask<> frame = Tasks::RoutineBase::WaitForNextFrame();
+  co_await frame;
   Engine::RectTransform* rect = screen->GetComponent<Engine::RectTransform>();
   if (rect == nullptr) throw std::runtime_error("The screen " + uiPath + " has no rectangle transform");
   rect->SetParent(&_GetUINode(uiNode)->Owner());
@@ -145,7 +146,8 @@ Tasks::CTask<> UIMgr::UIAnim(Engine::Ref<Engine::SceneObject> target, EUIAnim an
     default:
       co_return;
   }
-  co_await Tasks::RoutineBase::WaitForSeconds(seconds);
+  Tasks::CTask<> pause = Tasks::RoutineBase::WaitForSeconds(seconds);
+  co_await pause;
 }
 
 void UIMgr::SetNodePadding() {

@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace Engine {
 namespace {
@@ -25,7 +26,13 @@ Log::Handler& CurrentHandler() {
 
 }  // namespace
 
-void Log::Write(LogType type, std::string_view message) { CurrentHandler()(type, message); }
+// Lines may come from another thread (the script watchdog's, while the main thread is stuck); they
+// are written one at a time. A handler that logs again stays on its thread, hence recursive.
+void Log::Write(LogType type, std::string_view message) {
+  static std::recursive_mutex mutex;
+  const std::lock_guard lock(mutex);
+  CurrentHandler()(type, message);
+}
 
 void Log::Exception(std::exception_ptr exception) { Write(LogType::Exception, DescribeException(exception)); }
 

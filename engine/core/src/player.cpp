@@ -133,7 +133,7 @@ int Player::RunRealTime(std::optional<int64_t> maxFrames, const std::atomic<bool
       nextFrame = now;  // behind schedule: carry on from here instead of rushing to catch up
     }
   }
-  return 0;
+  return m_exitCode;
 }
 
 void Player::WaitUntil(std::chrono::steady_clock::time_point until) {

@@ -17,8 +17,8 @@
 // switched later; a later load with another value keeps the runtime as it started and says so in
 // a warning).
 //
-// Exceptions a script call raises reach the caller as Scripting::ScriptException, after
-// ILRHelper::MethodException has logged them.
+// Exceptions a script call raises reach the caller as Scripting::ScriptException, with the
+// script's message and stack; in debug mode ILRHelper::MethodException has logged them first.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -39,6 +39,9 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   const std::string HotFixClass = "HotFix_Tarvik.ILRMainCall";
   const std::string HotFixMainClass = "HotFix_Tarvik.Main";
   static constexpr const char* DebugSettingKey = "Reporter_msglog";
+  // A script call running longer than this gets a warning with the script's stack (the watchdog of
+  // script_runtime/watchdog.h, started with the runtime).
+  static inline double SlowScriptCallSeconds = 5;
 
   // The domain of the last successful load; null before it (and after a failed load).
   [[nodiscard]] Scripting::ScriptDomain* appdomain() const { return m_appdomain.get(); }
@@ -48,7 +51,9 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   Tasks::CTask<> Initialize();
   // HotFix_Tarvik.Main.Start().
   void StartMain();
-  // HotFix_Tarvik.Main.Update(deltaTime) through the handle cached by the load.
+  // HotFix_Tarvik.Main.Update(deltaTime) through the handle cached by the load. Right before it,
+  // the script's async continuations posted to the main thread since the last frame run
+  // (Veltra.ScriptThreads.Drain): the fixed point of the frame where `await` resumes.
   void CallHotFixMainUpdate(float deltaTime);
   // A static method of HotFixClass; the result is dropped.
   void CallHotFix(std::string_view method, std::span<const Scripting::ScriptValue> args = {});
@@ -79,6 +84,7 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   Scripting::ScriptMethod getLangMethod;
   std::array<Scripting::ScriptValue, 2> getLangparam;
   Scripting::UnmanagedThunk<void(float)> mHotFixMainUpdate;
+  Scripting::UnmanagedThunk<void()> m_drainMainThreadPosts;
 };
 
 }  // namespace Veltra

@@ -37,6 +37,10 @@ MonoString* ToManaged(std::string_view utf8) noexcept {
                                static_cast<int32_t>(utf16.size()));
 }
 
+size_t ArrayLength(MonoArray* array) noexcept { return array ? mono_array_length(array) : 0; }
+
+MonoObject* ArrayObject(MonoArray* array, size_t index) noexcept { return mono_array_get(array, MonoObject*, index); }
+
 std::string Describe(MonoObject* object) noexcept {
   if (!object) return "null";
   static MonoMethod* const toString = CorlibMethod("System", "Object", "ToString");

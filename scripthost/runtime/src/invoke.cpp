@@ -127,6 +127,7 @@ ScriptValue InvokeStatic(MonoMethod* method, std::span<const ScriptValue> args) 
   Arguments arguments(method, args);
   MonoObject* exception = nullptr;
   MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.Pointers(), &exception);
+  if (exceptionReportsPending) ReportPendingExceptions();
   if (exception) ThrowScriptException(exception);
   return FromResult(result, mono_signature_get_return_type(signature));
 }

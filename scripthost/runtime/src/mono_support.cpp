@@ -39,7 +39,10 @@ std::string ThrewNote(std::string_view what, MonoObject* exception) {
 
 std::string CallVirtualForText(MonoObject* object, MonoMethod* method, MonoObject** exception) {
   MonoMethod* override = mono_object_get_virtual_method(object, method);
-  MonoObject* text = mono_runtime_invoke(override, object, nullptr, exception);
+  // A value type's own method takes the unboxed value as `this`; given the box, it reads the box's
+  // header as the value. Methods inherited from ValueType or Enum take the box.
+  void* self = mono_class_is_valuetype(mono_method_get_class(override)) ? mono_object_unbox(object) : object;
+  MonoObject* text = mono_runtime_invoke(override, self, nullptr, exception);
   return *exception ? std::string() : Interop::ToUtf8(reinterpret_cast<MonoString*>(text));
 }
 

@@ -5,8 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include <span>
+
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
+
+#include "script_runtime/internal_call.h"
 
 namespace Veltra::Scripting::detail {
 
@@ -19,10 +23,16 @@ std::string MethodName(MonoMethod* method);
 // The parameter types of `signature`, without `this`.
 std::vector<MonoType*> ParameterTypes(MonoMethodSignature* signature);
 
+// Why `method` (an instance method when `instance`) does not take `params` and return `result`,
+// or "" when it does.
+std::string SignatureMismatch(MonoMethod* method, bool instance, const ManagedParam& result,
+                              std::span<const ManagedParam> params);
+
 // "(<what> threw <exception type>)", the text that stands in for one a script failed to produce.
 std::string ThrewNote(std::string_view what, MonoObject* exception);
 
-// Calls the override of the parameterless `method` for `object` and returns its string result.
+// Calls the override of the parameterless `method` for `object` (boxed values too) and returns its
+// string result.
 // Sets *exception when it throws.
 std::string CallVirtualForText(MonoObject* object, MonoMethod* method, MonoObject** exception);
 

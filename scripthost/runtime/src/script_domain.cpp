@@ -4,6 +4,8 @@
 
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/mono-debug.h>
+#include <mono/metadata/attrdefs.h>
+#include <mono/metadata/tokentype.h>
 
 #include "invoke.h"
 #include "mono_support.h"
@@ -75,11 +77,89 @@ bool ThunkTypeFits(detail::ThunkType native, MonoType* managed) {
   }
 }
 
+// "Ns.Outer/Inner": the name internal calls are registered under.
+std::string InternalCallTypeName(MonoClass* klass) {
+  if (MonoClass* outer = mono_class_get_nesting_type(klass)) {
+    return InternalCallTypeName(outer) + "/" + mono_class_get_name(klass);
+  }
+  const std::string nameSpace = mono_class_get_namespace(klass);
+  return nameSpace.empty() ? mono_class_get_name(klass) : nameSpace + "." + mono_class_get_name(klass);
+}
+
+// Calls `visit(name, method)` for each internal call declared in `image`, in metadata order.
+template <class Visit>
+void ForEachInternalCall(MonoImage* image, Visit&& visit) {
+  const int types = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
+  for (int row = 1; row <= types; ++row) {
+    MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | static_cast<uint32_t>(row));
+    if (!klass) continue;
+    void* iterator = nullptr;
+    while (MonoMethod* method = mono_class_get_methods(klass, &iterator)) {
+      uint32_t implFlags = 0;
+      mono_method_get_flags(method, &implFlags);
+      if (implFlags & MONO_METHOD_IMPL_ATTR_INTERNAL_CALL) {
+        visit(InternalCallTypeName(klass) + "::" + mono_method_get_name(method), method);
+      }
+    }
+  }
+}
+
+bool ParamMatches(const ManagedParam& bound, MonoType* declared) {
+  if (bound.byRef != static_cast<bool>(mono_type_is_byref(declared))) return false;
+  const int kind = mono_type_get_type(declared);
+  if (bound.name == AnyArray) return kind == MONO_TYPE_SZARRAY || kind == MONO_TYPE_ARRAY;
+  if (bound.name == AnyReference) return mono_type_is_reference(declared);
+  return detail::ClassName(mono_class_from_mono_type(declared)) == bound.name;
+}
+
+std::string ParamText(const ManagedParam& param) { return std::string(param.name) + (param.byRef ? "&" : ""); }
+
+std::string SignatureText(const ManagedParam& result, std::span<const ManagedParam> params) {
+  std::string text = ParamText(result) + " (";
+  for (size_t i = 0; i < params.size(); ++i) text += (i ? ", " : "") + ParamText(params[i]);
+  return text + ")";
+}
+
+std::string DeclaredText(MonoMethodSignature* signature) {
+  std::string text = detail::TypeName(mono_signature_get_return_type(signature)) + " (";
+  const std::vector<MonoType*> params = detail::ParameterTypes(signature);
+  for (size_t i = 0; i < params.size(); ++i) text += (i ? ", " : "") + detail::TypeName(params[i]);
+  return text + ")";
+}
+
 }  // namespace
 
 namespace detail {
 
 bool IsLiveDomain(uint64_t serial) noexcept { return serial != 0 && serial == liveSerial; }
+
+std::string SignatureMismatch(MonoMethod* method, bool instance, const ManagedParam& result,
+                              std::span<const ManagedParam> params) {
+  MonoMethodSignature* signature = mono_method_signature(method);
+  const std::vector<MonoType*> declared = ParameterTypes(signature);
+  const bool isInstance = mono_signature_is_instance(signature);
+  bool fits = isInstance == instance && declared.size() == params.size() &&
+              ParamMatches(result, mono_signature_get_return_type(signature));
+  for (size_t i = 0; fits && i < declared.size(); ++i) fits = ParamMatches(params[i], declared[i]);
+  if (fits) return {};
+  return std::string("declared ") + (isInstance ? "instance " : "") + DeclaredText(signature) + ", bound " +
+         SignatureText(result, params);
+}
+
+uint64_t LiveDomainSerial() noexcept { return liveSerial; }
+
+void* CheckedThunk(MonoMethod* method, ThunkType result, std::span<const ThunkType> params) {
+  MonoMethodSignature* signature = mono_method_signature(method);
+  std::vector<MonoType*> managed = ParameterTypes(signature);
+  if (mono_signature_is_instance(signature)) managed.insert(managed.begin(), nullptr);  // `this`: any pointer
+
+  bool fits = managed.size() == params.size() && ThunkTypeFits(result, mono_signature_get_return_type(signature));
+  for (size_t i = 0; fits && i < params.size(); ++i) {
+    fits = managed[i] ? ThunkTypeFits(params[i], managed[i]) : params[i] == ThunkType::Pointer;
+  }
+  if (!fits) throw ScriptError("thunk " + ThunkSignatureText(result, params) + " does not match " + MethodName(method));
+  return mono_method_get_unmanaged_thunk(method);
+}
 
 void ThrowStaleThunk() { throw ScriptError("call of a thunk whose script domain was unloaded"); }
 
@@ -167,22 +247,35 @@ ScriptValue ScriptDomain::InvokeStatic(std::string_view typeFullName, std::strin
   return Invoke(FindMethod(FindClass(typeFullName), methodName, static_cast<int>(args.size())), args);
 }
 
+std::vector<std::string> ScriptDomain::DeclaredInternalCalls() const {
+  std::vector<std::string> names;
+  ForEachInternalCall(image_, [&](std::string name, MonoMethod*) { names.push_back(std::move(name)); });
+  return names;
+}
+
+void ScriptDomain::CheckInternalCalls() const {
+  std::string missing;
+  std::string mismatched;
+  ForEachInternalCall(image_, [&](const std::string& name, MonoMethod* method) {
+    const InternalCall* bound = ScriptRuntime::FindInternalCall(name);
+    if (!bound) {
+      missing += (missing.empty() ? "" : ", ") + name;
+    } else if (const std::string why = detail::SignatureMismatch(method, false, bound->result, bound->params);
+               !why.empty()) {
+      mismatched += (mismatched.empty() ? "" : "; ") + name + ": " + why;
+    }
+  });
+  if (missing.empty() && mismatched.empty()) return;
+  std::string message = name_ + " does not agree with the shell:";
+  if (!missing.empty()) message += " internal calls without a binding: " + missing + ".";
+  if (!mismatched.empty()) message += " internal calls whose binding has another signature: " + mismatched + ".";
+  throw ScriptError(message);
+}
+
 void* ScriptDomain::ThunkAddress(ScriptMethod method, detail::ThunkType result,
                                  std::span<const detail::ThunkType> params) const {
   CheckOwned(method.domain, "method");
-  MonoMethodSignature* signature = mono_method_signature(method.raw);
-  std::vector<MonoType*> managed = detail::ParameterTypes(signature);
-  if (mono_signature_is_instance(signature)) managed.insert(managed.begin(), nullptr);  // `this`: any pointer
-
-  bool fits = managed.size() == params.size() && ThunkTypeFits(result, mono_signature_get_return_type(signature));
-  for (size_t i = 0; fits && i < params.size(); ++i) {
-    fits = managed[i] ? ThunkTypeFits(params[i], managed[i]) : params[i] == detail::ThunkType::Pointer;
-  }
-  if (!fits) {
-    throw ScriptError("thunk " + ThunkSignatureText(result, params) + " does not match " +
-                      detail::MethodName(method.raw));
-  }
-  return mono_method_get_unmanaged_thunk(method.raw);
+  return detail::CheckedThunk(method.raw, result, params);
 }
 
 void ScriptDomain::CheckOwned(uint64_t handleDomain, std::string_view what) const {

@@ -16,9 +16,11 @@ std::string ExceptionProperty(MonoObject* exception, const char* getter) {
 
 }  // namespace
 
-void ThrowScriptException(MonoObject* exception) {
-  throw ScriptException(ClassName(mono_object_get_class(exception)), ExceptionProperty(exception, "get_Message"),
+ScriptException MakeScriptException(MonoObject* exception) {
+  return ScriptException(ClassName(mono_object_get_class(exception)), ExceptionProperty(exception, "get_Message"),
                         ExceptionProperty(exception, "get_StackTrace"), Interop::Describe(exception));
 }
+
+void ThrowScriptException(MonoObject* exception) { throw MakeScriptException(exception); }
 
 }  // namespace Veltra::Scripting::detail

@@ -1,21 +1,26 @@
 #include "script_runtime/script_runtime.h"
 
 #include <arpa/inet.h>
+#include <pthread.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <utility>
-#include <vector>
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/loader.h>
 #include <mono/metadata/mono-config.h>
+#include <mono/metadata/exception.h>
 #include <mono/metadata/mono-debug.h>
+#include <mono/metadata/threads.h>
 
 #include "engine/core/log.h"
+#include "exception_reports.h"
+#include "script_runtime/interop.h"
 #include "script_runtime/script_error.h"
 
 namespace Veltra::Scripting {
@@ -24,7 +29,9 @@ namespace {
 struct RuntimeState {
   RuntimeOptions options;
   MonoDomain* root = nullptr;
-  std::vector<std::pair<std::string, const void*>> earlyInternalCalls;  // registered before the start
+  pthread_t mainThread{};  // the thread that started the runtime
+  // Every binding, by name; each entry's name views its key. Mono learns of them at the start.
+  std::map<std::string, InternalCall, std::less<>> internalCalls;
 };
 
 RuntimeState& State() {
@@ -64,6 +71,17 @@ void EnableDebuggerAgent(int port) {
   mono_jit_parse_options(2, arguments);
 }
 
+// An exception nothing caught on a thread of the script's own (a Thread it started, a thread-pool
+// work item, an async void method there). Mono ends the process when this hook returns, so the
+// thread ends here instead, after the report; the rest of the process goes on. On the main thread
+// every script call passes an exception slot, so it never gets here; if it does, Mono's end follows.
+void OnUnhandledException(MonoObject* exception, void*) {
+  MonoThread* thread = mono_thread_current();
+  Engine::Log::Error("unhandled exception on script thread " + std::to_string(mono_thread_get_managed_id(thread)) +
+                     ": " + Interop::Describe(exception));
+  if (!pthread_equal(pthread_self(), State().mainThread)) mono_thread_exit();
+}
+
 }  // namespace
 
 bool RuntimeOptions::SameEffect(const RuntimeOptions& other) const {
@@ -93,8 +111,10 @@ void ScriptRuntime::Start(const RuntimeOptions& options) {
   state.root = mono_jit_init_version("tarvik", "v4.0.30319");
   if (!state.root) throw ScriptError("script runtime: Mono failed to start");
   state.options = options;
-  for (const auto& [name, function] : state.earlyInternalCalls) mono_add_internal_call(name.c_str(), function);
-  state.earlyInternalCalls.clear();
+  state.mainThread = pthread_self();
+  if (options.debuggerAgent) detail::InstallExceptionReports();
+  mono_install_unhandled_exception_hook(&OnUnhandledException, nullptr);
+  for (const auto& [name, call] : state.internalCalls) mono_dangerous_add_raw_internal_call(name.c_str(), call.function);
 }
 
 bool ScriptRuntime::IsStarted() { return State().root != nullptr; }
@@ -103,16 +123,22 @@ const RuntimeOptions& ScriptRuntime::Options() { return State().options; }
 
 MonoDomain* ScriptRuntime::RootDomain() { return State().root; }
 
-void ScriptRuntime::RegisterInternalCall(std::string fullName, const void* function) {
-  if (fullName.find("::") == std::string::npos) {
-    throw ScriptError("internal call name '" + fullName + "' is not of the form Namespace.Type::Method");
-  }
+void ScriptRuntime::RegisterInternalCalls(std::span<const InternalCall> calls) {
   RuntimeState& state = State();
-  if (state.root) {
-    mono_add_internal_call(fullName.c_str(), function);
-  } else {
-    state.earlyInternalCalls.emplace_back(std::move(fullName), function);
+  for (const InternalCall& call : calls) {
+    if (call.name.find("::") == std::string_view::npos) {
+      throw ScriptError("internal call name '" + std::string(call.name) + "' is not of the form Namespace.Type::Method");
+    }
+    const auto entry = state.internalCalls.insert_or_assign(std::string(call.name), call).first;
+    entry->second.name = entry->first;
+    if (state.root) mono_dangerous_add_raw_internal_call(entry->first.c_str(), call.function);
   }
+}
+
+const InternalCall* ScriptRuntime::FindInternalCall(std::string_view fullName) {
+  const RuntimeState& state = State();
+  const auto found = state.internalCalls.find(fullName);
+  return found == state.internalCalls.end() ? nullptr : &found->second;
 }
 
 }  // namespace Veltra::Scripting

@@ -30,6 +30,13 @@ ScriptObject::~ScriptObject() {
 
 MonoObject* ScriptObject::Target() const { return handle_ ? mono_gchandle_get_target(handle_) : nullptr; }
 
+PinnedScriptObject::PinnedScriptObject(MonoObject* object)
+    : object_(object), handle_(object ? mono_gchandle_new(object, true) : 0) {}
+
+PinnedScriptObject::~PinnedScriptObject() {
+  if (handle_) mono_gchandle_free(handle_);
+}
+
 void ScriptValue::ThrowWrongKind(ScriptValueKind wanted) const {
   throw ScriptError("script value is " + std::string(KindName(Kind())) + ", not " + std::string(KindName(wanted)));
 }

@@ -5,9 +5,11 @@
 // which ends by starting the hot-fix assembly. From then on every frame's delta time goes to the
 // script, and the script hears of the application's quit.
 #include <cstdint>
+#include <exception>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "shell/repeated_error_log.h"
 #include "tasks/ctask.h"
 
 namespace Veltra {
@@ -38,7 +40,13 @@ class Main : public Engine::Component {
 
  private:
   Tasks::CTask<> StartTask();
+  static void OnStartFailed(std::exception_ptr cause);
+  static void QuitWithoutMainThread();
   void LogSys();
+
+  bool m_startFailed = false;  // the start-up task failed; its dialog is still to show
+  // A script that throws in every frame is reported in full a few times, then counted.
+  RepeatedErrorLog m_updateErrors{"HotFix_Tarvik.Main.Update"};
 };
 
 // Makes the shell's components known to scene documents ("Veltra.Main" and the UI subsystem's).
@@ -46,7 +54,9 @@ void RegisterShellComponents();
 
 // Puts the shell's process-wide state back as a fresh process has it: the settings (AppSetting),
 // the log switch, the bundle manager's statics, the update screen's language table, the editor's
-// configuration holder, the labels' script lookup, every Mgr field and Main::I. For tests and benchmarks that run the shell many times in one process; the
+// configuration holder, the labels' script lookup, the script watchdog's slow-call setting and
+// stop request, every Mgr field and Main::I. For tests and benchmarks that run the shell many
+// times in one process; the
 // managers themselves are components, and end with the player's world. Defined beside
 // Mgr::Initialize, so that a new manager's field is restored by one more line there.
 void RestoreShellStartState();

@@ -1,110 +1,122 @@
 #pragma once
-// [SECTION] TaskRoutine<T>: the concrete pooled task objects (builder, awaiter and task roles).
+// [SECTION] TaskRoutine<T>: a task node with its result, in its builder, awaiter and task roles.
 // [SECTION] CTask<T>: the value handle that task bodies return and await.
+// [SECTION] Node kinds: leaves, foreign bodies, coroutine bodies.
 // [SECTION] The coroutine machinery that maps a C++ coroutine onto the builder protocol.
 //
 // A function returning CTask<T> that contains co_await or co_return is a task body:
-//   CTask<int> Answer() { co_await RoutineBase::WaitForNextFrame(); co_return 42; }
+//   CTask<int> Answer() { CTask<> frame = RoutineBase::WaitForNextFrame(); co_await frame; co_return 42; }
 // Calling it creates the task (a child of the running task) without running any of the body.
 // `co_await task` starts it, continues at once if it finished, or else continues inside the call
-// that finishes it. g++ 12 miscompiles some co_await shapes: bind every co_await result to a named
-// local, and never co_await inside ?:, initialiser lists, lambda captures or structured bindings.
+// that finishes it. g++ 12 miscompiles some co_await shapes: co_await only named locals and bind
+// every co_await result to a named local; never co_await inside ?:, initialiser lists, lambda
+// captures or structured bindings.
+#include <cassert>
 #include <coroutine>
+#include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "tasks/internal/frame_allocator.h"
+#include "tasks/foreign_body.h"
+#include "tasks/internal/node_blocks.h"
 #include "tasks/routine_base.h"
 
 namespace Veltra::Tasks {
-
-namespace Internal {
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-}  // namespace Internal
-
-template <class T>
-class TaskRoutine final : public RoutineBase {
- public:
-  static TaskRoutine* Create() { return Get<TaskRoutine>(false); }
-  using RoutineBase::Start;
-
-  void SetResult(T value) {
-    result = std::move(value);
-    state = State::Finished;
-  }
-  TaskRoutine* Task() { return this; }
-  TaskRoutine* GetAwaiter() {
-    Start();
-    return this;
-  }
-  const T& GetResult() const { return result; }
-
-  // Continuation of a combined WaitForAll: once every member finished, collect their results in
-  // member order and finish.
-  void StepAll()
-    requires Internal::IsVector<T>::value;
-  // Continuation of a combined WaitForAny: take the first finished member's result and finish.
-  void StepAny();
-
- protected:
-  void Reset() override {
-    result = T{};
-    RoutineBase::Reset();
-  }
-
- private:
-  T result{};
-};
-
-template <>
-class TaskRoutine<void> final : public RoutineBase {
- public:
-  static TaskRoutine* Create() { return Get<TaskRoutine>(false); }
-  using RoutineBase::Start;
-
-  void SetResult() { state = State::Finished; }
-  TaskRoutine* Task() { return this; }
-  TaskRoutine* GetAwaiter() {
-    Start();
-    return this;
-  }
-  void GetResult() const {}
-  // Makes this task a root of `rootManager` with `handler` as its stop handler.
-  void SetManager(RoutineManager* rootManager, StopHandler handler) {
-    SetParent(nullptr);
-    manager = rootManager;
-    onStop = std::move(handler);
-  }
-  // Continuation of a combined WaitForAll: finishes once every member finished.
-  void StepAll();
-};
 
 namespace Internal {
 
 template <class T>
 class TaskPromise;
 
-// Holds the coroutine of one task body. The frame is destroyed when the holder goes back to its
-// pool; a holder released while its own body is running is let go when that step ends.
-class CoroutineRef final : public RoutineBase::IStateMachineRef {
- public:
-  void Bind(std::coroutine_handle<> body) { m_body = body; }
-  void MoveNext() noexcept override;
-  void Release() override;
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
 
- private:
-  void DestroyBody();
-
-  std::coroutine_handle<> m_body;
-  bool m_running = false;
-  bool m_releasePending = false;
+// The node internals that the node kinds below need.
+struct NodeAccess {
+  // A block of at least `size` bytes for a new node; counts the node as live.
+  [[nodiscard]] static void* TakeBlock(std::size_t size, uint32_t& sizeClass) {
+    sizeClass = NodeBlocks::ClassOf(size);
+    ++RoutineBase::s_nodes.live;
+    RoutineBase* pooled = s_freeBlocks[sizeClass];
+    if (pooled == nullptr) [[unlikely]]
+      return NodeBlocks::Fresh(sizeClass);
+    s_freeBlocks[sizeClass] = pooled->m_outer;
+    NodeBlocks::UnpoisonBlock(pooled, sizeClass);
+    return pooled;
+  }
+  // Gives a released node's block back to its free list (linked through m_outer).
+  static void GiveBack(RoutineBase& node) noexcept {
+    const uint32_t sizeClass = node.m_blockClass;
+    node.m_outer = s_freeBlocks[sizeClass];
+    s_freeBlocks[sizeClass] = &node;
+    --RoutineBase::s_nodes.live;
+    NodeBlocks::PoisonBehindHeader(&node, sizeof(RoutineBase), sizeClass);
+  }
+  // Counted when asked (reports and tests), not on every release.
+  [[nodiscard]] static std::size_t PooledBlocks() noexcept {
+    std::size_t count = 0;
+    for (RoutineBase* block : s_freeBlocks)
+      for (; block != nullptr; block = block->m_outer) ++count;
+    return count;
+  }
+  static void CountPooled() noexcept { RoutineBase::s_nodes.pooled = PooledBlocks(); }
+  static inline RoutineBase* s_freeBlocks[NodeBlocks::kClassCount] = {};
+  // The running task that a new task becomes a child of; throws "Routine is dead!" if it is dead.
+  [[nodiscard]] static RoutineBase* Creator() {
+    RoutineBase* creator = RoutineBase::s_current;
+    if (creator != nullptr && creator->m_id == 0) [[unlikely]]
+      RoutineBase::ThrowDead();
+    return creator;
+  }
+  static void Setup(RoutineBase& node, bool yield, RoutineBase* creator) noexcept { node.Setup(yield, creator); }
+  static void SetBlockClass(RoutineBase& node, uint32_t sizeClass) noexcept {
+    node.m_blockClass = static_cast<uint16_t>(sizeClass);
+  }
+  static void SetOps(RoutineBase& node, const NodeOps* ops) noexcept { node.m_ops = ops; }
+  [[nodiscard]] static const NodeOps* OpsOf(const RoutineBase& node) noexcept { return node.m_ops; }
+  static void CountBody(int32_t delta) noexcept { RoutineBase::s_bodies.live += delta; }
+  template <class Node>
+  static void DestroyResult(Node& node) noexcept {
+    node.DestroyResult();
+  }
 };
 
+// Constructs a node of type `Node` at the start of a block of `blockSize` bytes.
+template <class Node>
+Node* NewNode(const NodeOps* ops, std::size_t blockSize = sizeof(Node)) {
+  uint32_t sizeClass = 0;
+  void* block = NodeAccess::TakeBlock(blockSize, sizeClass);
+  Node* node = ::new (block) Node(ops);
+  NodeAccess::SetBlockClass(*node, sizeClass);
+  return node;
+}
+
+template <class T>
+void ReleaseLeaf(RoutineBase& node) noexcept {
+  NodeAccess::DestroyResult(static_cast<TaskRoutine<T>&>(node));
+  NodeAccess::GiveBack(node);
+}
+template <class T>
+inline constexpr NodeOps kLeafOps{nullptr, &ReleaseLeaf<T>, nullptr, false};
+
+template <class T>
+class ForeignNode;
+template <class T>
+void StepForeign(RoutineBase& node) noexcept;
+template <class T>
+void ReleaseForeign(RoutineBase& node) noexcept;
+template <class T>
+inline constexpr NodeOps kForeignOps{&StepForeign<T>, &ReleaseForeign<T>, nullptr, false};
+// A task made by Create() that has not been given its body yet: a leaf until then.
+template <class T>
+inline constexpr NodeOps kForeignLeafOps{nullptr, &ReleaseForeign<T>, nullptr, false};
+
 [[noreturn]] void ThrowStale(const RoutineBase* routine);
+[[noreturn]] void ThrowNotCreated();
 inline void ThrowIfStale(const RoutineBase* routine, uint64_t useId) {
   if (routine == nullptr || routine->UseId() != useId) [[unlikely]]
     ThrowStale(routine);
@@ -112,28 +124,126 @@ inline void ThrowIfStale(const RoutineBase* routine, uint64_t useId) {
 
 }  // namespace Internal
 
+// [SECTION] TaskRoutine<T>.
+
 template <class T>
-class CTask {
+class TaskRoutine : public RoutineBase {
+ public:
+  using ResultType = T;
+  // Only node kinds construct nodes (ctask.h, waits.h).
+  explicit TaskRoutine(const Internal::NodeOps* ops) noexcept : RoutineBase(ops), m_result() {}
+
+  // Builder: a task without a body yet, a child of the running task; Start(body) gives it one.
+  [[nodiscard]] static TaskRoutine* Create();
+  // Builder: stores the foreign body of a task made by Create(); nothing of it runs yet.
+  void Start(ForeignBody body);
+  using RoutineBase::Start;
+
+  // Stores the result and marks the task finished; a dead task keeps its state.
+  void SetResult(T value) {
+    if (IsDead()) return;
+    m_result = std::move(value);
+    MarkFinished();
+  }
+  [[nodiscard]] TaskRoutine* Task() noexcept { return this; }
+  TaskRoutine* GetAwaiter() {
+    Start();
+    return this;
+  }
+  [[nodiscard]] const T& GetResult() const noexcept { return m_result; }
+
+  // Continuation of a combined WaitForAll: one member finished; once every member has, collect
+  // their results in member order and finish.
+  void StepAll()
+    requires Internal::IsVector<T>::value;
+  // Continuation of a combined WaitForAny: take the first finished member's result and finish.
+  void StepAny();
+
+ protected:
+  // The result lives from the node's construction to its release; the header outlives both.
+  ~TaskRoutine() {}  // NOLINT: the result is destroyed by DestroyResult, the header never
+
+ private:
+  friend struct Internal::NodeAccess;
+  void DestroyResult() noexcept { std::destroy_at(&m_result); }
+
+  union {
+    T m_result;
+  };
+};
+
+template <>
+class TaskRoutine<void> : public RoutineBase {
+ public:
+  using ResultType = void;
+  explicit TaskRoutine(const Internal::NodeOps* ops) noexcept : RoutineBase(ops) {}
+
+  [[nodiscard]] static TaskRoutine* Create();
+  void Start(ForeignBody body);
+  using RoutineBase::Start;
+
+  void SetResult() noexcept { MarkFinished(); }
+  [[nodiscard]] TaskRoutine* Task() noexcept { return this; }
+  TaskRoutine* GetAwaiter() {
+    Start();
+    return this;
+  }
+  void GetResult() const noexcept {}
+  // Continuation of a combined WaitForAll: one member finished; once every member has, finish.
+  void StepAll();
+
+ protected:
+  ~TaskRoutine() = default;
+
+ private:
+  friend struct Internal::NodeAccess;
+  void DestroyResult() noexcept {}
+};
+
+template <class T>
+T* RoutineBase::Get(bool yield) {
+  RoutineBase* creator = Internal::NodeAccess::Creator();
+  T* routine = Internal::NewNode<T>(&Internal::kLeafOps<typename T::ResultType>);
+  routine->Setup(yield, creator);
+  return routine;
+}
+
+// [SECTION] CTask<T>.
+
+template <class T>
+class [[nodiscard]] CTask {
  public:
   using promise_type = Internal::TaskPromise<T>;
 
   CTask() = default;
-  explicit CTask(TaskRoutine<T>* routine) : m_routine(routine), m_useId(routine->UseId()) {}
+  explicit CTask(TaskRoutine<T>* routine) noexcept : m_routine(routine), m_useId(routine->UseId()) {}
 
-  TaskRoutine<T>* operator->() const { return m_routine; }
-  TaskRoutine<T>* Routine() const { return m_routine; }
+  TaskRoutine<T>* operator->() const { return Routine(); }
+  // The task node. A next-frame wait (RoutineBase::WaitForNextFrame) is no node while it is only
+  // awaited; used as a task (a member of WaitForAll, started, asked its state) it becomes one here.
+  TaskRoutine<T>* Routine() const {
+    if (IsNextFrameWait()) [[unlikely]]
+      Materialize();
+    return m_routine;
+  }
   // False once the task object went back to its pool (it may now be another task).
-  bool IsValid() const { return m_routine != nullptr && m_routine->UseId() == m_useId; }
+  [[nodiscard]] bool IsValid() const noexcept {
+    return IsNextFrameWait() || (m_routine != nullptr && m_routine->UseId() == m_useId);
+  }
 
   // Awaiter role, used by co_await: GetAwaiter (which starts the task), IsCompleted,
   // AwaitOnCompleted, GetResult.
   bool await_ready() const {
+    if (IsNextFrameWait()) return false;
     Internal::ThrowIfStale(m_routine, m_useId);
     return m_routine->GetAwaiter()->IsCompleted();
   }
   template <class Promise>
   void await_suspend(std::coroutine_handle<Promise> waiting) const {
-    waiting.promise().AwaitOnCompleted(*m_routine);
+    if (IsNextFrameWait())
+      waiting.promise().AwaitNextFrame();
+    else
+      waiting.promise().AwaitOnCompleted(*m_routine);
   }
   decltype(auto) await_resume() const {
     if constexpr (std::is_void_v<T>) {
@@ -144,103 +254,188 @@ class CTask {
   }
 
  private:
-  TaskRoutine<T>* m_routine = nullptr;
-  uint64_t m_useId = 0;
+  friend class RoutineBase;
+  static constexpr uint64_t kNextFrameWait = ~uint64_t{0};
+  static CTask NextFrameWait() noexcept
+    requires std::is_void_v<T>
+  {
+    CTask wait;
+    wait.m_useId = kNextFrameWait;
+    return wait;
+  }
+  [[nodiscard]] bool IsNextFrameWait() const noexcept {
+    if constexpr (std::is_void_v<T>)
+      return m_routine == nullptr && m_useId == kNextFrameWait;
+    else
+      return false;
+  }
+  void Materialize() const {
+    if constexpr (std::is_void_v<T>) {
+      m_routine = static_cast<TaskRoutine<void>*>(RoutineBase::MaterializedNextFrame());
+      m_useId = m_routine->UseId();
+    }
+  }
+
+  // Mutable only so that a next-frame wait can become a node when first used as one.
+  mutable TaskRoutine<T>* m_routine = nullptr;
+  mutable uint64_t m_useId = 0;
 };
 
 namespace Internal {
 
+// [SECTION] Foreign bodies.
+
+template <class T>
+class ForeignNode final : public TaskRoutine<T> {
+ public:
+  using TaskRoutine<T>::TaskRoutine;
+  ForeignBody body;
+};
+
+template <class T>
+void StepForeign(RoutineBase& node) noexcept {
+  const ForeignBody& body = static_cast<ForeignNode<T>&>(node).body;
+  body.step(body.context);
+}
+
+template <class T>
+void ReleaseForeign(RoutineBase& node) noexcept {
+  auto& foreign = static_cast<ForeignNode<T>&>(node);
+  const ForeignBody body = std::exchange(foreign.body, ForeignBody{});
+  if (body.step != nullptr) NodeAccess::CountBody(-1);
+  if (body.release != nullptr) body.release(body.context);
+  NodeAccess::DestroyResult(static_cast<TaskRoutine<T>&>(foreign));
+  NodeAccess::GiveBack(node);
+}
+
+template <class T>
+TaskRoutine<T>* CreateForeign() {
+  RoutineBase* creator = NodeAccess::Creator();
+  auto* node = NewNode<ForeignNode<T>>(&kForeignLeafOps<T>);
+  NodeAccess::Setup(*node, false, creator);
+  return node;
+}
+
+template <class T>
+void StartForeign(TaskRoutine<T>& task, ForeignBody body) {
+  if (NodeAccess::OpsOf(task) != &kForeignLeafOps<T> || body.step == nullptr) ThrowNotCreated();
+  static_cast<ForeignNode<T>&>(task).body = body;
+  NodeAccess::SetOps(task, &kForeignOps<T>);
+  NodeAccess::CountBody(1);
+}
+
+// [SECTION] Coroutine bodies: the node sits in front of the coroutine frame, in one block.
+
+template <class T>
+inline constexpr std::size_t kFrameOffset = (sizeof(TaskRoutine<T>) + 15) & ~std::size_t{15};
+
+template <class T>
+void* FrameOf(RoutineBase& node) noexcept {
+  return reinterpret_cast<char*>(&node) + kFrameOffset<T>;
+}
+template <class T>
+TaskRoutine<T>* NodeOfFrame(void* frame) noexcept {
+  return std::launder(reinterpret_cast<TaskRoutine<T>*>(static_cast<char*>(frame) - kFrameOffset<T>));
+}
+template <class T>
+void StepCoroutine(RoutineBase& node) noexcept {
+  std::coroutine_handle<>::from_address(FrameOf<T>(node)).resume();
+}
+template <class T>
+void DestroyCoroutine(RoutineBase& node) noexcept {
+  std::coroutine_handle<>::from_address(FrameOf<T>(node)).destroy();  // its operator delete frees the node
+}
+template <class T>
+inline constexpr NodeOps kCoroutineOps{&StepCoroutine<T>, &DestroyCoroutine<T>, nullptr, false};
+
 class PromiseBase {
  public:
-  static void* operator new(std::size_t size) { return FrameAllocator::Allocate(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { FrameAllocator::Free(block, size); }
-
   std::suspend_always initial_suspend() const noexcept { return {}; }
   std::suspend_always final_suspend() const noexcept { return {}; }
   void unhandled_exception() const {
-    if (Alive()) m_task->SetException(std::current_exception());
+    if (!m_node->IsDead()) m_node->SetException(std::current_exception());
   }
 
   // Only tasks can be awaited inside a task body: a foreign awaiter would resume the body behind
   // the task system's back.
   template <class T>
-  CTask<T> await_transform(CTask<T> task) const {
+  CTask<T> await_transform(CTask<T> task) const noexcept {
     return task;
   }
 
-  // The body suspends on `awaited`: make its completion step this task. A task that died during
-  // this step registers nothing. A task stopped before it finished can never complete, so waiting
-  // on one is reported as an error of the waiting tree rather than left to hang.
-  void AwaitOnCompleted(RoutineBase& awaited) const {
-    if (!Alive()) return;
-    if (awaited.IsDead() && !awaited.IsCompleted()) [[unlikely]] {
-      FailAwaitOnStopped();
-      return;
-    }
-    m_task->AwaitOnCompleted(awaited);
-  }
+  void AwaitOnCompleted(RoutineBase& awaited) const { m_node->AwaitOnCompleted(awaited); }
+  void AwaitNextFrame() const { m_node->AwaitNextFrame(); }
 
  protected:
-  void Bind(RoutineBase* task, std::coroutine_handle<> body);
-  void FailAwaitOnStopped() const;
-  bool Alive() const { return m_task->Id() == m_taskId; }
-
-  RoutineBase* m_task = nullptr;
-  uint64_t m_taskId = 0;
+  RoutineBase* m_node = nullptr;
 };
 
 template <class T>
 class TaskPromise final : public PromiseBase {
  public:
+  static void* operator new(std::size_t frameSize) {
+    auto* node = NewNode<TaskRoutine<T>>(&kCoroutineOps<T>, kFrameOffset<T> + frameSize);
+    NodeAccess::CountBody(1);
+    return FrameOf<T>(*node);
+  }
+  static void operator delete(void* frame, std::size_t /*frameSize*/) noexcept {
+    TaskRoutine<T>* node = NodeOfFrame<T>(frame);
+    NodeAccess::CountBody(-1);
+    NodeAccess::DestroyResult(*node);
+    NodeAccess::GiveBack(*node);
+  }
+
   CTask<T> get_return_object() {
-    auto* routine = TaskRoutine<T>::Create();
-    Bind(routine, std::coroutine_handle<TaskPromise>::from_promise(*this));
-    return CTask<T>(routine);
+    // The frame starts where operator new put it, right behind the node.
+    TaskRoutine<T>* node = NodeOfFrame<T>(std::coroutine_handle<TaskPromise>::from_promise(*this).address());
+    assert(NodeAccess::OpsOf(*node) == &kCoroutineOps<T>);
+    NodeAccess::Setup(*node, false, NodeAccess::Creator());
+    m_node = node;
+    return CTask<T>(node);
   }
   template <class U>
   void return_value(U&& value) {
-    if (Alive()) static_cast<TaskRoutine<T>*>(m_task)->SetResult(T(std::forward<U>(value)));
+    static_cast<TaskRoutine<T>*>(m_node)->SetResult(T(std::forward<U>(value)));
   }
 };
 
 template <>
 class TaskPromise<void> final : public PromiseBase {
  public:
+  static void* operator new(std::size_t frameSize) {
+    auto* node = NewNode<TaskRoutine<void>>(&kCoroutineOps<void>, kFrameOffset<void> + frameSize);
+    NodeAccess::CountBody(1);
+    return FrameOf<void>(*node);
+  }
+  static void operator delete(void* frame, std::size_t /*frameSize*/) noexcept {
+    NodeAccess::CountBody(-1);
+    NodeAccess::GiveBack(*NodeOfFrame<void>(frame));
+  }
+
   CTask<> get_return_object() {
-    auto* routine = TaskRoutine<void>::Create();
-    Bind(routine, std::coroutine_handle<TaskPromise>::from_promise(*this));
-    return CTask<>(routine);
+    TaskRoutine<void>* node = NodeOfFrame<void>(std::coroutine_handle<TaskPromise>::from_promise(*this).address());
+    assert(NodeAccess::OpsOf(*node) == &kCoroutineOps<void>);
+    NodeAccess::Setup(*node, false, NodeAccess::Creator());
+    m_node = node;
+    return CTask<>(node);
   }
-  void return_void() {
-    if (Alive()) static_cast<TaskRoutine<void>*>(m_task)->SetResult();
-  }
+  void return_void() const noexcept { static_cast<TaskRoutine<void>*>(m_node)->SetResult(); }
 };
 
 }  // namespace Internal
 
 template <class T>
-void TaskRoutine<T>::StepAll()
-  requires Internal::IsVector<T>::value
-{
-  using Element = typename T::value_type;
-  for (RoutineBase* child : children)
-    if (!child->IsCompleted()) return;
-  T results;
-  results.reserve(children.size());
-  for (RoutineBase* child : children) results.push_back(static_cast<TaskRoutine<Element>*>(child)->GetResult());
-  SetResult(std::move(results));
-  Step();
+TaskRoutine<T>* TaskRoutine<T>::Create() {
+  return Internal::CreateForeign<T>();
 }
-
+inline TaskRoutine<void>* TaskRoutine<void>::Create() { return Internal::CreateForeign<void>(); }
 template <class T>
-void TaskRoutine<T>::StepAny() {
-  for (RoutineBase* child : children) {
-    if (child->IsCompleted()) {
-      SetResult(static_cast<TaskRoutine<T>*>(child)->GetResult());
-      break;
-    }
-  }
-  Step();
+void TaskRoutine<T>::Start(ForeignBody body) {
+  Internal::StartForeign<T>(*this, body);
 }
+inline void TaskRoutine<void>::Start(ForeignBody body) { Internal::StartForeign<void>(*this, body); }
 
 }  // namespace Veltra::Tasks
+
+// The manager completes what the promises above call inline (RoutineBase::AwaitNextFrame).
+#include "tasks/routine_manager.h"  // IWYU pragma: export

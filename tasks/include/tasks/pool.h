@@ -67,14 +67,14 @@ class TypedPool {
     }
   }
 
-  int32_t LiveCount() const { return liveCount; }
-  std::size_t PooledCount() const {
+  [[nodiscard]] int32_t LiveCount() const noexcept { return liveCount; }
+  [[nodiscard]] std::size_t PooledCount() const noexcept {
     std::size_t count = 0;
     for (const auto& stack : pools) count += stack.size();
     return count;
   }
   // "live/pooled".
-  std::string Report() const { return FormatPoolReport(liveCount, PooledCount()); }
+  [[nodiscard]] std::string Report() const { return FormatPoolReport(liveCount, PooledCount()); }
 
  private:
   std::vector<T*>& StackFor(uint32_t slot) {
@@ -116,9 +116,9 @@ class Pool {
     for (T* object : pool) delete object;
     pool.clear();
   }
-  int32_t LiveCount() const { return liveCount; }
-  std::size_t PooledCount() const { return pool.size(); }
-  std::string Report() const { return FormatPoolReport(liveCount, pool.size()); }
+  [[nodiscard]] int32_t LiveCount() const noexcept { return liveCount; }
+  [[nodiscard]] std::size_t PooledCount() const noexcept { return pool.size(); }
+  [[nodiscard]] std::string Report() const { return FormatPoolReport(liveCount, pool.size()); }
 
  private:
   std::vector<T*> pool;

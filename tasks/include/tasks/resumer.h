@@ -52,7 +52,7 @@ class Resumer<void> final : public IResumer<void> {
     routine = nullptr;
     id = 0;
   }
-  bool WasResumed() const { return wasResumed; }
+  [[nodiscard]] bool WasResumed() const noexcept { return wasResumed; }
 
   // A leaf task that finishes when this resumer is resumed (finished at once if it already was).
   CTask<> Await() {
@@ -95,7 +95,7 @@ class Resumer final : public IResumer<T> {
     routine = nullptr;
     id = 0;
   }
-  bool WasResumed() const { return wasResumed; }
+  [[nodiscard]] bool WasResumed() const noexcept { return wasResumed; }
 
   CTask<T> Await() {
     if (routine != nullptr && routine->Id() == id) FailDisplacedWaiter(std::exchange(routine, nullptr));

@@ -1,6 +1,8 @@
 #pragma once
 // [SECTION] The templated waits of RoutineBase: typed Continue, WaitForResumer, WaitForAll and
 // WaitForAny with results, typed resumers. The untyped ones live in waits.cpp.
+// [SECTION] Combined waits: a leaf node whose members are its children. WaitForAll counts the
+// members that have not finished; WaitForAny finishes with the first.
 #include <vector>
 
 #include "tasks/resumer.h"
@@ -9,22 +11,48 @@
 namespace Veltra::Tasks {
 
 namespace Internal {
+
 inline RoutineBase* RoutineOf(RoutineBase* routine) { return routine; }
 template <class T>
 RoutineBase* RoutineOf(const CTask<T>& task) {
   if (!task.IsValid()) ThrowStale(task.Routine());
   return task.Routine();
 }
+
+template <class T>
+void AllMemberFinished(RoutineBase& combined) {
+  static_cast<TaskRoutine<T>&>(combined).StepAll();
+}
+template <class T>
+void AnyMemberFinished(RoutineBase& combined) {
+  static_cast<TaskRoutine<T>&>(combined).StepAny();
+}
+template <class T>
+inline constexpr NodeOps kAllOps{nullptr, &ReleaseLeaf<T>, &AllMemberFinished<T>, true};
+template <class T>
+inline constexpr NodeOps kAnyOps{nullptr, &ReleaseLeaf<T>, &AnyMemberFinished<T>, false};
+inline constexpr NodeOps kAnyOfUntypedOps{nullptr, &ReleaseLeaf<void>, nullptr, false};
+
+// The combined task: a leaf child of the running task, `Running` from the start.
+template <class T>
+TaskRoutine<T>* NewCombined(const NodeOps* ops) {
+  RoutineBase* creator = NodeAccess::Creator();
+  auto* combined = NewNode<TaskRoutine<T>>(ops);
+  NodeAccess::Setup(*combined, true, creator);
+  return combined;
+}
+
 }  // namespace Internal
 
-// Inline: it is the hot path of every frame-driven body.
+// Inline: it is the hot path of every frame-driven body. The wait is no node: awaiting it puts
+// the awaiting body itself on the manager's next-frame list.
 inline CTask<> RoutineBase::WaitForNextFrame() {
-  RoutineBase* body = Current();
-  if (body == nullptr || body->manager == nullptr) [[unlikely]]
+  RoutineBase* body = s_current;
+  if (body == nullptr || body->m_manager == nullptr) [[unlikely]]
     return NextFrameOutsideBody();
-  auto* leaf = Get<TaskRoutine<void>>(true);
-  body->manager->AddNextFrameResumer(LightResumer(leaf));
-  return CTask<>(leaf);
+  if (body->m_id == 0) [[unlikely]]
+    ThrowDead();
+  return CTask<>::NextFrameWait();
 }
 
 template <class T>
@@ -36,72 +64,103 @@ CTask<T> RoutineBase::Continue(T result) {
 
 template <class T>
 CTask<T> RoutineBase::WaitForResumer(IResumer<T>* resumer) {
-  T value = co_await RoutineExtensions::GetAwaiter(*resumer);
+  CTask<T> signal = RoutineExtensions::GetAwaiter(*resumer);
+  T value = co_await signal;
   co_return value;
 }
 
 template <class T>
 IResumer<T>* RoutineBase::GetResumer() {
-  return resumerPool.Get<Internal::Resumer<T>>();
+  return s_resumerPool.Get<Internal::Resumer<T>>();
 }
 
 template <class T>
 void RoutineBase::ReleaseResumer(IResumer<T>* resumer) {
   resumer->Reset();
-  resumerPool.Release(resumer);
+  s_resumerPool.Release(resumer);
 }
 
 template <class Range>
-bool RoutineBase::AttachAll(RoutineBase* combined, Action onMemberFinished, const Range& routines) {
-  const uint64_t combinedId = combined->id;
-  bool allFinished = true;
+bool RoutineBase::AttachAll(RoutineBase* combined, const Range& routines) {
+  const uint64_t combinedId = combined->m_id;
+  // Held while attaching, so that members finishing meanwhile cannot finish the wait early.
+  combined->m_pendingMembers = 1;
   for (const auto& entry : routines) {
     RoutineBase* member = Internal::RoutineOf(entry);
     member->SetParent(combined);
-    WatchForEarlyStop(member, combined);
-    if (combined->id != combinedId) return false;
+    if (member->IsDead() && !member->IsCompleted()) {
+      FailEarlyMemberStop(combined);
+      return false;
+    }
     member->Start();
-    if (combined->id != combinedId) return false;  // the tree was stopped meanwhile
+    if (combined->m_id != combinedId) return false;  // the tree was stopped meanwhile
     if (member->IsCompleted()) continue;
-    member->OnCompleted(onMemberFinished);
-    allFinished = false;
+    if (member->IsDead()) {
+      FailEarlyMemberStop(combined);
+      return false;
+    }
+    if (member->m_waiter == combined && member->m_waiterId == combinedId) continue;  // listed twice
+    member->OnCompleted(*combined);
+    ++combined->m_pendingMembers;
   }
-  return allFinished;
+  return --combined->m_pendingMembers == 0;
 }
 
 template <class Range>
-bool RoutineBase::AttachAny(RoutineBase* combined, Action onMemberFinished, const Range& routines) {
-  const uint64_t combinedId = combined->id;
+bool RoutineBase::AttachAny(RoutineBase* combined, const Range& routines) {
+  const uint64_t combinedId = combined->m_id;
   bool found = false;
   for (const auto& entry : routines) {
     RoutineBase* member = Internal::RoutineOf(entry);
     member->SetParent(combined);
     if (found) continue;  // attached, so it is stopped with the rest, but never started
     member->Start();
-    if (combined->id != combinedId) return false;
+    if (combined->m_id != combinedId) return false;
     if (member->IsCompleted())
       found = true;
     else
-      member->OnCompleted(onMemberFinished);
+      member->OnCompleted(*combined);
   }
-  return found || combined->children.empty();
+  return found || combined->m_firstChild == nullptr;
+}
+
+template <class T>
+void TaskRoutine<T>::StepAll()
+  requires Internal::IsVector<T>::value
+{
+  if (m_pendingMembers != 0 && --m_pendingMembers != 0) return;
+  using Element = typename T::value_type;
+  T results;
+  results.reserve(Children().size());
+  for (RoutineBase* child : Children()) results.push_back(static_cast<TaskRoutine<Element>*>(child)->GetResult());
+  SetResult(std::move(results));
+  Step();
+}
+
+template <class T>
+void TaskRoutine<T>::StepAny() {
+  for (RoutineBase* child : Children()) {
+    if (child->IsCompleted()) {
+      SetResult(static_cast<TaskRoutine<T>*>(child)->GetResult());
+      break;
+    }
+  }
+  Step();
 }
 
 template <class T>
 CTask<std::vector<T>> RoutineBase::WaitForAll(std::span<const CTask<T>> routines) {
-  using Combined = TaskRoutine<std::vector<T>>;
-  auto* combined = Get<Combined>(true);
+  auto* combined = Internal::NewCombined<std::vector<T>>(&Internal::kAllOps<std::vector<T>>);
   const CTask<std::vector<T>> result(combined);
-  if (AttachAll(combined, Action::Stepping<&Combined::StepAll>(combined), routines)) combined->StepAll();
+  if (AttachAll(combined, routines)) combined->StepAll();
   return result;
 }
 
 template <class T>
 CTask<T> RoutineBase::WaitForAny(std::span<const CTask<T>> routines) {
-  using Combined = TaskRoutine<T>;
-  auto* combined = Get<Combined>(true);
+  auto* combined = Internal::NewCombined<T>(&Internal::kAnyOps<T>);
   const CTask<T> result(combined);
-  if (AttachAny(combined, Action::Stepping<&Combined::StepAny>(combined), routines)) combined->StepAny();
+  if (AttachAny(combined, routines)) combined->StepAny();
   return result;
 }
 

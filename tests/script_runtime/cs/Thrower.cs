@@ -18,5 +18,11 @@ namespace HotFix.Tests {
 
     public static void ThrowInUpdate(float deltaTime) { throw new ArgumentException("frame " + deltaTime); }
     public static void ThrowRude() { throw new RudeError(); }
+
+    // Two exceptions: one the script catches itself, one rethrown through two script frames.
+    public static void CatchOneLetOneOut() {
+      try { Helper("caught by the script"); } catch (InvalidOperationException) {}
+      try { Helper("rethrown"); } catch (InvalidOperationException) { throw; }
+    }
   }
 }

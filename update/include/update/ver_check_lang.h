@@ -49,6 +49,8 @@ class VerCheckLang {
   static std::string Request_Version_Error();
   static std::string Version_Platform_Error();
   static std::string Version_Low();
+  // Shown when the game's script could not be loaded or started.
+  static std::string Script_Start_Error();
   static std::string Version_Update();
   static std::string Version_Update_Complate();
   static std::string Version_Update_Error();

@@ -1,10 +1,11 @@
 #pragma once
 // Helpers for internal-call implementations: C++ functions that script code calls. None of them
 // throws, since a C++ exception must not unwind through script frames.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include <mono/metadata/object.h>
+#include "script_runtime/managed.h"
 
 namespace Veltra::Scripting::Interop {
 
@@ -13,7 +14,13 @@ std::string ToUtf8(MonoString* text) noexcept;
 // A new script string in the current domain; invalid UTF-8 sequences become U+FFFD.
 MonoString* ToManaged(std::string_view utf8) noexcept;
 
-// The object's own ToString text ("null" for null); a note naming the exception if ToString throws.
+// The length of a script array; 0 for null.
+size_t ArrayLength(MonoArray* array) noexcept;
+// Element `index` of a script array of a reference type (object[], string[], ...).
+MonoObject* ArrayObject(MonoArray* array, size_t index) noexcept;
+
+// The object's own ToString text ("null" for null), boxed values as the value's own text ("42",
+// "True", an enum's member name); a note naming the exception if ToString throws.
 std::string Describe(MonoObject* object) noexcept;
 
 // The script call stack at this point, innermost frame first, as System.Environment.StackTrace

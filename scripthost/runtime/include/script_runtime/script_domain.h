@@ -8,12 +8,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/class.h>
-#include <mono/metadata/image.h>
-#include <mono/metadata/object.h>
-
+#include "script_runtime/managed.h"
 #include "script_runtime/script_error.h"
 #include "script_runtime/script_value.h"
 
@@ -51,8 +48,18 @@ constexpr ThunkType ThunkTypeOf() {
 }
 
 bool IsLiveDomain(uint64_t serial) noexcept;
+// The load serial of the loaded domain; 0: none.
+uint64_t LiveDomainSerial() noexcept;
+// Mono's unmanaged thunk of `method`, after checking that the C++ types fit its signature (ScriptError).
+void* CheckedThunk(MonoMethod* method, ThunkType result, std::span<const ThunkType> params);
 [[noreturn]] void ThrowStaleThunk();
+ScriptException MakeScriptException(MonoObject* exception);
 [[noreturn]] void ThrowScriptException(MonoObject* exception);
+
+// Set when exceptions thrown in script code wait for the exception hook (script_runtime.h); every
+// return from a script call to C++ looks at it.
+inline bool exceptionReportsPending = false;
+void ReportPendingExceptions();
 }  // namespace detail
 
 template <class Signature>
@@ -72,10 +79,10 @@ class UnmanagedThunk<R(Args...)> {
     MonoException* exception = nullptr;
     if constexpr (std::is_void_v<R>) {
       function_(args..., &exception);
-      if (exception) detail::ThrowScriptException(reinterpret_cast<MonoObject*>(exception));
+      AfterCall(exception);
     } else {
       R result = function_(args..., &exception);
-      if (exception) detail::ThrowScriptException(reinterpret_cast<MonoObject*>(exception));
+      AfterCall(exception);
       return result;
     }
   }
@@ -87,6 +94,11 @@ class UnmanagedThunk<R(Args...)> {
   using Function = R (*)(Args..., MonoException**);
 
   UnmanagedThunk(void* function, uint64_t domain) : function_(reinterpret_cast<Function>(function)), domain_(domain) {}
+
+  static void AfterCall(MonoException* exception) {
+    if (detail::exceptionReportsPending) detail::ReportPendingExceptions();
+    if (exception) detail::ThrowScriptException(reinterpret_cast<MonoObject*>(exception));
+  }
 
   Function function_ = nullptr;
   uint64_t domain_ = 0;
@@ -124,6 +136,14 @@ class ScriptDomain {
   // FindClass, FindMethod with args.size() parameters, then Invoke.
   ScriptValue InvokeStatic(std::string_view typeFullName, std::string_view methodName,
                            std::span<const ScriptValue> args = {});
+
+  // The internal calls the assembly declares, "Namespace.Type::Method", in metadata order.
+  [[nodiscard]] std::vector<std::string> DeclaredInternalCalls() const;
+  // Checks every declared internal call against the registered bindings: throws ScriptError naming
+  // each one that has no binding, or whose binding's C++ signature does not match its declaration.
+  // Run it after registering and before the first script call, so that a missing binding fails the
+  // load by name instead of a MissingMethodException deep in a script.
+  void CheckInternalCalls() const;
 
   // A thunk of `method`; throws ScriptError unless Signature matches it exactly (types of the same
   // size: bool/System.Boolean, int32_t/System.Int32, float/System.Single, ..., a pointer for

@@ -3,9 +3,12 @@
 //
 // Everything in this module runs on the thread that called Start (the runtime attaches it). Another
 // thread that touches managed objects must call mono_thread_attach first.
+#include <span>
 #include <string>
 
-#include <mono/metadata/appdomain.h>
+#include "script_runtime/internal_call.h"
+#include "script_runtime/managed.h"
+#include "script_runtime/script_error.h"
 
 namespace Veltra::Scripting {
 
@@ -33,16 +36,24 @@ class ScriptRuntime {
   // The root domain; null before the start.
   [[nodiscard]] static MonoDomain* RootDomain();
 
-  // Binds the script method declared `[MethodImpl(MethodImplOptions.InternalCall)] extern` as
-  // `fullName` ("Veltra.CLog::LogStackTrace": namespace, type, "::", method) to `function`, for every
-  // assembly and every later domain. Mono binds an internal call when the first script method calling
-  // it is compiled, and remembers a failed binding: register before loading the domain whose code
-  // calls it. Calls before Start are kept and registered at the start.
-  //
-  // `function` takes the managed parameters as their native types (MonoString*, MonoObject*, int32_t,
-  // float, ...), and must not let a C++ exception escape: raise a managed one with
-  // Interop::RaiseException instead.
-  static void RegisterInternalCall(std::string fullName, const void* function);
+  // Binds the C# declarations of `calls` (see internal_call.h) for every assembly and every later
+  // domain. Mono binds an internal call when the first script method calling it is compiled, and
+  // remembers a failed binding: register before loading the domain whose code calls it, or at the
+  // latest before its first call. Calls before Start are kept and registered at the start.
+  // Registering a name again replaces its binding. Throws ScriptError for a name that is not of the
+  // form "Namespace.Type::Method".
+  static void RegisterInternalCalls(std::span<const InternalCall> calls);
+  static void RegisterInternalCall(const InternalCall& call) { RegisterInternalCalls(std::span(&call, 1)); }
+  // The hook that hears of every exception thrown in script code, once, when it leaves its innermost
+  // script method: caught by the script later or not. Only with the debugger agent (the debug
+  // service): without it nothing watches for exceptions and the hook is never called. It runs on
+  // the main thread when the script call in which the exception happened returns to C++, before
+  // that call's own exception reaches its caller.
+  using ExceptionHook = void (*)(const ScriptException& exception);
+  static void SetExceptionHook(ExceptionHook hook);
+
+  // The registered binding of `fullName`, or null.
+  [[nodiscard]] static const InternalCall* FindInternalCall(std::string_view fullName);
 };
 
 }  // namespace Veltra::Scripting

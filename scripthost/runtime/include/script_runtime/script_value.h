@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include <mono/metadata/object.h>
+#include "script_runtime/managed.h"
 
 namespace Veltra::Scripting {
 
@@ -28,6 +28,23 @@ class ScriptObject {
 
  private:
   uint32_t handle_ = 0;  // zero: none
+};
+
+// A managed object pinned in place through a GC handle, so its address can be kept and used
+// without asking the collector each time: for objects called often (delegates the shell holds).
+// The address is valid only while the object's domain lives; check that before using it.
+class PinnedScriptObject {
+ public:
+  explicit PinnedScriptObject(MonoObject* object);
+  PinnedScriptObject(const PinnedScriptObject&) = delete;
+  PinnedScriptObject& operator=(const PinnedScriptObject&) = delete;
+  ~PinnedScriptObject();
+
+  [[nodiscard]] MonoObject* Get() const noexcept { return object_; }
+
+ private:
+  MonoObject* object_;
+  uint32_t handle_;
 };
 
 enum class ScriptValueKind { Null, Bool, Int32, Int64, Float, Double, String, Object };

@@ -105,10 +105,14 @@ class Player {
   bool IsQuitting() const { return m_quitRequested; }
   // The quit callbacks ran and the settings were saved; no further frame runs.
   bool HasQuit() const { return m_hasQuit; }
+  // The status RunRealTime returns: 0 unless something that the run could not do set it (the game
+  // failed to start, say); the run goes on either way.
+  void SetExitCode(int code) { m_exitCode = code; }
+  int ExitCode() const { return m_exitCode; }
 
   // Runs frames in real time until the player quits, `maxFrames` frames have run, or `interrupt`
   // is set; in each case it ends by quitting cleanly. Between frames it sleeps only as long as
-  // needed to hold `targetFps` (no sleeping when it is 0 or less). Returns the exit code, 0.
+  // needed to hold `targetFps` (no sleeping when it is 0 or less). Returns ExitCode().
   int RunRealTime(std::optional<int64_t> maxFrames, const std::atomic<bool>& interrupt, double targetFps = 60);
 
   // The service in `slot`, or null while none is installed. T is the type its module installs.
@@ -147,6 +151,7 @@ class Player {
   double m_physicsTimeOwed = 0;
   bool m_quitRequested = false;
   bool m_hasQuit = false;
+  int m_exitCode = 0;
   int m_nextHookId = 1;
   std::map<int, std::pair<FrameHook, std::function<void()>>> m_hooks;
   IdleWait m_idleWait;

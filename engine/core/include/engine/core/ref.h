@@ -22,7 +22,7 @@ class Ref {
   // The object, or nullptr when the handle is null or the object has been destroyed.
   // Checked here rather than on the class, so that a Ref, like a pointer, can name a type that is
   // only declared yet.
-  T* Get() const {
+  [[nodiscard]] T* Get() const {
     static_assert(std::derived_from<T, Object>, "Ref<T> refers to engine objects only");
     return static_cast<T*>(Object::Resolve(m_id));
   }
@@ -30,7 +30,7 @@ class Ref {
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
 
-  ObjectId Id() const { return m_id; }
+  [[nodiscard]] ObjectId Id() const noexcept { return m_id; }
 
   // Two handles are equal when they name the same object, whether or not it still lives.
   friend bool operator==(const Ref& a, const Ref& b) { return a.m_id == b.m_id; }
