@@ -313,7 +313,15 @@ Engine::Asset* AssetBundleLoadAssetOperationFull::GetAsset() {
 }
 
 bool AssetBundleLoadManifestOperation::Update() {
+  const bool hadRequest = m_Request != nullptr;
   AssetBundleLoadAssetOperationFull::Update();
+  if (m_Request && !hadRequest && !m_Request->IsDone()) {
+    // Installed as soon as the load completes, at the start of its frame: a task waiting for the
+    // manifest then sees it in that frame, not one later, after this driver's next update.
+    m_Request->AddCompleted([request = m_Request.get()](Engine::AsyncOperation&) {
+      AssetBundleManager::SetAssetBundleManifestObject(dynamic_cast<Engine::BundleManifest*>(request->GetAsset()));
+    });
+  }
   if (m_Request && m_Request->IsDone()) {
     AssetBundleManager::SetAssetBundleManifestObject(GetAsset<Engine::BundleManifest>());
     return false;
