@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_tasks bench_bundles bench_manifest_compare bench_update bench_script bench_nav bench_config bench_physics bench_animators
+cmake --build --preset release --target bench_tasks bench_bundles bench_manifest_compare bench_update bench_script bench_nav bench_config bench_physics bench_animators bench_host bench_present
 build/release/bench/tasks/bench_tasks
 build/release/bench/bundles/bench_bundles
 build/release/bench/update/bench_manifest_compare
@@ -25,4 +25,8 @@ build/release/bench/script/bench_script
 build/release/bench/physics/bench_physics
 # 1 000 sprite animations and 100 springy followers per frame, against the same arithmetic in a plain loop.
 build/release/bench/animators/bench_animators
+# A call into the host activity over JNI against a direct C++ call (a figure only).
+build/release/bench/host/bench_host
+# A window frame (software renderer, under an Xvfb of its own) against bare SDL drawing the same rectangles.
+build/release/bench/present/bench_present
 if [ "${1:-}" = "--instructions" ]; then bench/tasks/instructions.sh build/release/bench/tasks/bench_tasks; fi

@@ -15,6 +15,11 @@ packages=(
   libbenchmark-dev                   # bench/
   libmono-2.0-dev mono-runtime mono-mcs libmono-debugger-soft4.0a-cil  # script runtime, C# compiler, debugger agent
   libnewtonsoft-json5.0-cil  # a package assembly the script host's tests build a hot-fix against
+  openjdk-17-jdk-headless            # engine/host: the host activity's Java VM (JNI), javac for its jars
+  libsdl2-dev libsdl2-ttf-dev        # engine/present: the window presenter (window, renderer, text)
+  libpng-dev                         # engine/assets: PNG pixels of textures and sprite atlases
+  fonts-noto-cjk                     # engine/present: one font for Latin, Chinese, Japanese, Korean
+  xvfb                               # the window presenter's screenshot tests and bench/present
   jq curl                            # scripts/run.sh and the end-to-end tests
   nginx-light                        # the end-to-end test against a static server (it runs an
                                      # instance of its own; where the init system starts services,

@@ -20,6 +20,8 @@
 #include "script_runtime/script_error.h"
 #include "script_runtime/watchdog.h"
 #include "scripthost/ilr_mgr.h"
+#include "sdk/fb_mgr.h"
+#include "sdk/sdk_mgr.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/managers.h"
@@ -57,6 +59,7 @@ void Main::OnCreate() {
   } else {
     AppSetting::IsRelease = true;
     AppSetting::ILRNotABTest = false;
+    FBMgr::Init();
   }
   CLog::Sys(std::string("是否为发布版:") + TrueFalse(AppSetting::IsRelease) + "是否使用本地资源测试:" +
             TrueFalse(LocalResServerTest) + "   DLL运行方式:" + ScriptRuntimeName + "  反射调用未绑定方法:" +
@@ -160,6 +163,7 @@ void RegisterShellComponents() {
   EditorTools::RegisterLocalizationComponents();
   RegisterUpdateComponents();
   RegisterGameplayComponents();
+  RegisterSdkComponents();
 }
 
 }  // namespace Veltra

@@ -34,10 +34,15 @@ status=$?
 [ "$status" -eq 0 ] || fail "--presenter none exited with $status"
 expect_no_problems "$work/none.log"
 if grep -q '^\[ui\]' "$work/none.log"; then fail "--presenter none wrote [ui] lines: $(cat "$work/none.log")"; fi
-"$tarvik" --presenter window >"$work/bad-presenter.log" 2>&1
+"$tarvik" --presenter bogus >"$work/bad-presenter.log" 2>&1
 status=$?
-[ "$status" -eq 2 ] || fail "--presenter window exited with $status"
-expect_in "$work/bad-presenter.log" "terminal or none"
+[ "$status" -eq 2 ] || fail "--presenter bogus exited with $status"
+expect_in "$work/bad-presenter.log" "terminal, window or none"
+# The window needs a display; without one the run stops before it starts.
+DISPLAY= WAYLAND_DISPLAY= "$tarvik" "${package[@]}" --presenter window --data-dir "$work/data" >"$work/no-display.log" 2>&1
+status=$?
+[ "$status" -eq 1 ] || fail "--presenter window without a display exited with $status"
+expect_in "$work/no-display.log" "--presenter window needs a display"
 
 # A run ended by Ctrl-C.
 "$tarvik" "${package[@]}" --data-dir "$work/data" >"$work/interrupt.log" 2>&1 &

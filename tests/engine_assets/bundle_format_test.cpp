@@ -24,6 +24,24 @@ using namespace Testing;
 
 class BundleFormatTest : public PlayerTest {};
 
+// A 1 x 1 opaque red PNG, in base64.
+std::string TinyPngBase64() { return "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGP4z8DwHwAFAAH/iZk9HQAAAABJRU5ErkJggg=="; }
+
+TEST_F(BundleFormatTest, PixelsInARecordAreDecodedOnceAndRecordsWithoutThemStillLoad) {
+  const std::string withPixels = R"({ "width": 1, "height": 1, "png": ")" + TinyPngBase64() + "\" }";
+  const Result<AssetBundle*> loaded = AssetBundle::LoadFromMemory(
+      MakeBundle({{"Red", AssetType::Texture, withPixels}, {"Old", AssetType::Texture, R"({ "width": 8, "height": 4 })"}}), "pixels");
+  ASSERT_TRUE(loaded) << loaded.Error();
+  AssetBundle* bundle = loaded.Value();
+  const Texture* red = bundle->LoadAsset<Texture>("Red");
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->Pixels().rgba, (std::vector<uint8_t>{255, 0, 0, 255}));
+  const Texture* old = bundle->LoadAsset<Texture>("Old");
+  ASSERT_NE(old, nullptr);
+  EXPECT_EQ(old->Width(), 8);
+  EXPECT_TRUE(old->Pixels().Empty());
+}
+
 TEST_F(BundleFormatTest, EveryAssetTypeSurvivesTheRoundTrip) {
   const std::string binary("\x00\x01\xFFz", 4);
   const std::vector<uint8_t> file = MakeBundle({
@@ -209,6 +227,9 @@ TEST_F(BundleFormatTest, MalformedPayloadsGiveNullAndAnError) {
       {"NotJson", AssetType::Texture, "width=3"},
       {"NoWidth", AssetType::Texture, R"({ "height": 3 })"},
       {"NegativeWidth", AssetType::Texture, R"({ "width": -3, "height": 3 })"},
+      {"PngNotBase64", AssetType::Texture, R"({ "png": "abc" })"},
+      {"PngNotPng", AssetType::SpriteAtlas, R"({ "tag": "T", "sprites": [], "png": "AAAAAAAA" })"},
+      {"PngOtherSize", AssetType::Texture, R"({ "width": 3, "png": ")" + TinyPngBase64() + "\" }"},
       {"TextRect", AssetType::Sprite, R"({ "rect": "0 0 1 1" })"},
       {"TwinSprites", AssetType::SpriteAtlas, R"({ "tag": "T", "sprites": [ { "name": "a", "rect": [0,0,1,1] }, { "name": "a", "rect": [0,0,1,1] } ] })"},
       {"NoShader", AssetType::Material, R"({ "color": [1, 1, 1, 1] })"},
@@ -229,6 +250,8 @@ TEST_F(BundleFormatTest, MalformedPayloadsGiveNullAndAnError) {
       {"NegativeLength", "must not be negative"}, {"BadChild", "template.children[0]: \"name\" is missing"},
       {"Deep", "nested deeper than 256 levels"},  {"SceneWithoutObjects", "\"objects\" is missing"},
       {"Data", "not valid JSON"},            {"Orphan", "depends on \"b\", which the manifest does not list"},
+      {"PngNotBase64", "\"png\" is not base64"}, {"PngNotPng", "\"png\": not a readable PNG"},
+      {"PngOtherSize", "\"width\" is 3 but the image's is 1"},
   };
   for (const TestAsset& asset : cases) {
     LogCapture log;

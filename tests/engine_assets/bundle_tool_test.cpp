@@ -14,6 +14,7 @@
 #include "engine/assets/asset_types.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/content_hash.h"
+#include "engine/assets/png_image.h"
 #include "asset_test_support.h"
 
 extern char** environ;
@@ -193,6 +194,9 @@ TEST_F(BundleToolTest, BadSourcesStopTheBuildWithAClearMessage) {
       {"variant base taken", "UI/Logo.prefab", R"({ "name": "Logo" })", "starts like the variant bundles \"ui/logo.*\""},
       {"scene named otherwise", "Scene/Camp.scene", R"({ "name": "Tent", "objects": [] })", "named \"Tent\" but its file \"Camp\""},
       {"empty variant", "UI/Badge@.texture", R"({ "width": 1, "height": 1 })", "a variant is written \"<name>@<variant>\""},
+      {"image outside", "UI/Far.texture", R"({ "image": "../../secret.png" })", "UI/Far.texture: the image ../../secret.png lies outside the source folder"},
+      {"image missing", "UI/Gone.texture", R"({ "image": "Gone.png" })", "cannot read the source UI/Gone.png"},
+      {"image not PNG", "UI/Text.texture", R"({ "image": "../Data/Config/Hero.csv" })", "UI/Text.texture: the image Data/Config/Hero.csv is not a PNG file"},
   };
   for (const Case& bad : cases) {
     Source(bad.path, bad.text);
@@ -203,6 +207,29 @@ TEST_F(BundleToolTest, BadSourcesStopTheBuildWithAClearMessage) {
     std::filesystem::remove(Src() / bad.path);
   }
   ASSERT_EQ(Build("clean again").status, 0);
+}
+
+TEST_F(BundleToolTest, ARecordsImagePacksThePngsPixelsIntoItAndThePngIsNoAssetOfItsOwn) {
+  PixelImage art{2, 1, {255, 0, 0, 255, 0, 0, 255, 128}};
+  const std::vector<uint8_t> png = EncodePng(art);
+  Source("UIAtlas/Common.png", std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  Source("UIAtlas/Common.texture", R"({ "image": "Common.png" })");
+  Source("UIAtlas/Common.spriteatlas", R"({ "tag": "Common", "image": "Common.png", "sprites": [ { "name": "Dot", "rect": [1, 0, 1, 1] } ] })");
+  const ToolRun run = Build();
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(Out() / "uiatlas/common.png.bundle"));
+  const Result<AssetBundle*> textureLoaded = AssetBundle::LoadFromFile(Out() / "uiatlas/common.texture.bundle", "uiatlas/common.texture.bundle");
+  ASSERT_TRUE(textureLoaded) << textureLoaded.Error();
+  const Texture* texture = textureLoaded.Value()->LoadAsset<Texture>("Common");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->Width(), 2);  // from the image, as the record gives no size
+  EXPECT_EQ(texture->Pixels().rgba, art.rgba);
+  const Result<AssetBundle*> atlasLoaded = AssetBundle::LoadFromFile(Out() / "uiatlas/common.spriteatlas.bundle", "uiatlas/common.spriteatlas.bundle");
+  ASSERT_TRUE(atlasLoaded) << atlasLoaded.Error();
+  const SpriteAtlas* atlas = atlasLoaded.Value()->LoadAsset<SpriteAtlas>("Common");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->Pixels().width, 2);
+  EXPECT_EQ(atlas->Pixels().rgba, art.rgba);
 }
 
 TEST_F(BundleToolTest, BadArgumentsExitWithStatusOneAndHelpExplainsTheRules) {

@@ -218,7 +218,8 @@ TEST_F(FrameTest, EngineServicesRunInTheirSlotsOrderWhateverOrderTheyCameIn) {
   const std::vector<std::pair<EngineService, const char*>> reversed = {
       {EngineService::Physics2D, "Physics2D"}, {EngineService::Navigation, "Navigation"},
       {EngineService::Tweens, "Tweens"},       {EngineService::AssetLoads, "AssetLoads"},
-      {EngineService::WebRequests, "WebRequests"}, {EngineService::Input, "Input"}};
+      {EngineService::WebRequests, "WebRequests"}, {EngineService::HostMessages, "HostMessages"},
+      {EngineService::Input, "Input"}};
   for (const auto& [slot, name] : reversed) {
     player->InstallService(slot, std::make_unique<JournalService>(journal, name));
     player->Step(kShortFrame);
@@ -229,13 +230,14 @@ TEST_F(FrameTest, EngineServicesRunInTheirSlotsOrderWhateverOrderTheyCameIn) {
   Take(journal);
 
   player->Step(0.02f);
-  EXPECT_THAT(Take(journal), ElementsAre("Input", "WebRequests", "AssetLoads", "Tweens", "Navigation",
+  EXPECT_THAT(Take(journal), ElementsAre("Input", "HostMessages", "WebRequests", "AssetLoads", "Tweens", "Navigation",
                                          "FrameStart hook", "a.OnPhysicsStep", "Physics2D", "PhysicsStep hook",
                                          "a.OnUpdate", "a.OnLateUpdate"));
   // They end after the world, the later ones first.
   player.reset();
   EXPECT_THAT(Take(journal), ElementsAre("a.OnDisable", "a.OnDestroy", "Physics2D ends", "Navigation ends",
-                                         "Tweens ends", "AssetLoads ends", "WebRequests ends", "Input ends"));
+                                         "Tweens ends", "AssetLoads ends", "WebRequests ends", "HostMessages ends",
+                                         "Input ends"));
 }
 
 TEST_F(FrameTest, QuitRunsQuitCallbacksAtTheEndOfTheFrameAndSaves) {

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 
 #include "engine/assets/asset_sources.h"
 #include "engine/assets/bundle_format.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/content_hash.h"
+#include "engine/assets/png_image.h"
 #include "engine/core/files.h"
 #include "engine/core/text.h"
 #include "update/manifest_signature.h"
@@ -69,8 +71,9 @@ SourceTree ScanSources(const fs::path& root) {
     const fs::path relative = walk->path().lexically_relative(root);
     const std::string fileName = relative.filename().string();
     if (fileName == kFolderMarker) tree.markedFolders.insert(relative.parent_path().generic_string());
-    // Hidden files (the marker, editor and version-control droppings) are never assets.
-    if (!fileName.starts_with('.')) tree.files.push_back(relative.generic_string());
+    // Hidden files (the marker, editor and version-control droppings) are never assets, nor are
+    // PNG files: texture and atlas records pull those in as their pixels.
+    if (!fileName.starts_with('.') && relative.extension() != ".png") tree.files.push_back(relative.generic_string());
   }
   if (error) Fail("cannot read the source folder " + root.string() + ": " + error.message());
   std::ranges::sort(tree.files);
@@ -200,6 +203,31 @@ std::vector<uint8_t> ReadSource(const fs::path& root, const std::string& file) {
   }
 }
 
+std::string Base64(const std::vector<uint8_t>& bytes) {
+  std::string text(4 * ((bytes.size() + 2) / 3), '\0');
+  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
+  text.resize(static_cast<size_t>(written));
+  return text;
+}
+
+// A texture or atlas record naming an "image" (a PNG file beside it, inside the source tree) gets
+// the file's bytes as its "png" field instead, so the bundle carries the pixels.
+std::vector<uint8_t> WithInlinedImage(const fs::path& root, const SourceAsset& asset, std::vector<uint8_t> payload) {
+  nlohmann::json record = nlohmann::json::parse(payload.begin(), payload.end(), nullptr, false);
+  if (!record.is_object() || !record.contains("image")) return payload;
+  if (!record["image"].is_string()) Fail(asset.path + ": \"image\" must be the name of a PNG file");
+  const fs::path image = (fs::path(asset.path).parent_path() / record["image"].get<std::string>()).lexically_normal();
+  if (image.empty() || image.is_absolute() || *image.begin() == "..") {
+    Fail(asset.path + ": the image " + record["image"].get<std::string>() + " lies outside the source folder");
+  }
+  const std::vector<uint8_t> png = ReadSource(root, image.generic_string());
+  if (!Engine::LooksLikePng(png)) Fail(asset.path + ": the image " + image.generic_string() + " is not a PNG file");
+  record.erase("image");
+  record["png"] = Base64(png);
+  const std::string text = record.dump();
+  return {text.begin(), text.end()};
+}
+
 // Every "bundle:<path>" string value anywhere in the document.
 std::vector<std::string> ReferencesIn(const nlohmann::json& document) {
   std::vector<std::string> references;
@@ -229,6 +257,7 @@ BuiltBundle BuildOne(const BundlePlan& plan, const fs::path& root, const std::ma
   std::vector<Engine::BundleAssetInput> inputs;
   for (const SourceAsset& asset : plan.assets) {
     std::vector<uint8_t> payload = ReadSource(root, asset.path);
+    if (asset.type == AssetType::Texture || asset.type == AssetType::SpriteAtlas) payload = WithInlinedImage(root, asset, std::move(payload));
     if (const std::string problem = Engine::CheckAssetPayload(asset.type, payload); !problem.empty()) {
       Fail(asset.path + ": not a valid " + std::string(Engine::ToString(asset.type)) + ": " + problem);
     }

@@ -70,6 +70,8 @@ Asset types, by file extension:
   .spriteatlas SpriteAtlas   .sprite Sprite   .mat Material   .texture Texture
   .audio AudioClip   .asset DataAsset   (all JSON)
   .txt .json .csv .bytes and every other extension: TextAsset (raw bytes)
+  .png files are no assets of their own: a .texture or .spriteatlas record with "image":
+  "<file>.png" (beside it, inside --src) gets that file's pixels packed into it.
   Every source is checked: a file that does not decode as its type is an error. A scene
   document's "name" must be its file name without extension.
 

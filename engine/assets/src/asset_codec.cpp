@@ -1,6 +1,8 @@
 // Decoding payloads into assets, one function per asset type.
 #include "asset_codec_private.h"
 
+#include <openssl/evp.h>
+
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -88,6 +90,36 @@ BundleManifestEntries ReadManifestEntries(const json& record) {
   return entries;
 }
 
+// The record's "png" field decoded: base64 text, then a PNG file.
+PixelImage ReadPixels(const json& record) {
+  const auto field = record.find("png");
+  if (field == record.end()) return {};
+  if (!field->is_string()) throw std::runtime_error("\"png\" must be a base64 string");
+  const std::string& text = field->get_ref<const std::string&>();
+  if (text.size() % 4 != 0) throw std::runtime_error("\"png\" is not base64");
+  std::vector<uint8_t> bytes(text.size() / 4 * 3);
+  const int written = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (written < 0) throw std::runtime_error("\"png\" is not base64");
+  // EVP_DecodeBlock counts the padding as zero bytes.
+  const size_t padding = text.ends_with("==") ? 2 : (text.ends_with('=') ? 1 : 0);
+  bytes.resize(static_cast<size_t>(written) - padding);
+  try {
+    return DecodePng(bytes);
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error("\"png\": " + std::string(error.what()));
+  }
+}
+
+// A texture's size: from its record, from its pixels when the record leaves it out; both must agree.
+int TextureSide(const json& record, const char* key, int fromPixels, bool hasPixels) {
+  if (hasPixels && !record.contains(key)) return fromPixels;
+  const int side = NonNegative(RequiredField<int>(record, key), key);
+  if (hasPixels && side != fromPixels) {
+    throw std::runtime_error("\"" + std::string(key) + "\" is " + std::to_string(side) + " but the image's is " + std::to_string(fromPixels));
+  }
+  return side;
+}
+
 std::string_view AsText(const std::vector<uint8_t>& payload) {
   return {reinterpret_cast<const char*>(payload.data()), payload.size()};
 }
@@ -109,9 +141,10 @@ std::unique_ptr<Asset> AssetCodec::Decode(AssetType type, std::string name, std:
     }
     case AssetType::Texture: {
       const json record = RecordOf(payload, type);
-      const int width = NonNegative(RequiredField<int>(record, "width"), "width");
-      const int height = NonNegative(RequiredField<int>(record, "height"), "height");
-      return std::unique_ptr<Asset>(new Texture(std::move(name), width, height));
+      PixelImage pixels = ReadPixels(record);
+      const int width = TextureSide(record, "width", pixels.width, !pixels.Empty());
+      const int height = TextureSide(record, "height", pixels.height, !pixels.Empty());
+      return std::unique_ptr<Asset>(new Texture(std::move(name), width, height, std::move(pixels)));
     }
     case AssetType::Sprite: {
       const json record = RecordOf(payload, type);
@@ -119,7 +152,8 @@ std::unique_ptr<Asset> AssetCodec::Decode(AssetType type, std::string name, std:
     }
     case AssetType::SpriteAtlas: {
       const json record = RecordOf(payload, type);
-      return std::unique_ptr<Asset>(new SpriteAtlas(std::move(name), RequiredField<std::string>(record, "tag"), ReadAtlasSprites(record)));
+      return std::unique_ptr<Asset>(
+          new SpriteAtlas(std::move(name), RequiredField<std::string>(record, "tag"), ReadAtlasSprites(record), ReadPixels(record)));
     }
     case AssetType::Material: {
       const json record = RecordOf(payload, type);

@@ -82,4 +82,8 @@ void Text::SetRichText(bool richText) {
   if (Change(m_richText, richText)) SetVerticesDirty();
 }
 
+void Text::SetAlignment(TextAnchor alignment) {
+  if (Change(m_alignment, static_cast<int>(alignment))) SetVerticesDirty();
+}
+
 }  // namespace Engine

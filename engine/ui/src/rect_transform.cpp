@@ -97,10 +97,11 @@ void RectTransform::Relayout() {
   }
 }
 
+// Recursion rather than a list of the chain: presenters read the corners of every rect each frame,
+// and this way that costs no allocation.
 void RectTransform::LayoutChain() const {
-  std::vector<RectTransform*> chain;
-  for (auto* rect = const_cast<RectTransform*>(this); rect; rect = rect->ParentRectTransform()) chain.push_back(rect);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyOwnLayout();
+  if (const RectTransform* parent = ParentRectTransform()) parent->LayoutChain();
+  const_cast<RectTransform*>(this)->ApplyOwnLayout();
 }
 
 std::array<Vector3, 4> RectTransform::WorldCorners() const {

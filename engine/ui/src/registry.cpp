@@ -36,7 +36,8 @@ void RegisterUiComponents() {
       .Field<bool>("raycastTarget", &Text::m_raycastTarget)
       .Field("text", &Text::m_text)
       .Field("fontSize", &Text::m_fontSize)
-      .Field("richText", &Text::m_richText);
+      .Field("richText", &Text::m_richText)
+      .Field("alignment", &Text::m_alignment);
   ComponentRegistry::Register<Slider>("Slider")
       .Field("minValue", &Slider::m_minValue)
       .Field("maxValue", &Slider::m_maxValue)

@@ -11,9 +11,14 @@
 //                   decodes into that class, which derives from DataAsset
 //
 // The JSON shapes of the records (every field not marked optional is required):
-//   Texture      { "width": 512, "height": 256 }
+//   Texture      { "width": 512, "height": 256, "png": "<base64>" (optional) }
 //   Sprite       { "atlas": "Common", "rect": [x, y, width, height] }
-//   SpriteAtlas  { "tag": "Common", "sprites": [ { "name": "ButtonOk", "rect": [x, y, w, h] } ] }
+//   SpriteAtlas  { "tag": "Common", "sprites": [ { "name": "ButtonOk", "rect": [x, y, w, h] } ],
+//                  "png": "<base64>" (optional) }
+// "png" holds the pixels as a PNG file in base64 (veltra-bundle writes it from an "image" file the
+// source record names). It is decoded once, when the asset is made; a texture with pixels may leave
+// out its size, which the image then gives. Records without pixels are drawn as flat colour.
+// Sprite rects are in texture pixels counted from the texture's bottom-left corner.
 //   Material     { "shader": "Sprites/Default", "color": [r, g, b, a] (optional, white) }
 //   AudioClip    { "length": 1.25 }   (seconds)
 #include <cstdint>
@@ -27,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset.h"
+#include "engine/assets/png_image.h"
 #include "engine/core/math.h"
 #include "engine/serialize/object_tree.h"
 #include "engine/serialize/scene_document.h"
@@ -91,13 +97,17 @@ class Texture final : public Asset {
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
+  // Empty for a record without pixels.
+  const PixelImage& Pixels() const { return m_pixels; }
 
  private:
   friend struct Internal::AssetCodec;
-  Texture(std::string name, int width, int height) : Asset(std::move(name)), m_width(width), m_height(height) {}
+  Texture(std::string name, int width, int height, PixelImage pixels)
+      : Asset(std::move(name)), m_width(width), m_height(height), m_pixels(std::move(pixels)) {}
 
   int m_width;
   int m_height;
+  PixelImage m_pixels;
 };
 
 class Sprite final : public Asset {
@@ -133,14 +143,18 @@ class SpriteAtlas final : public Asset {
   // In the order of the source.
   std::vector<std::string> SpriteNames() const;
   std::optional<Rect> SpriteRect(std::string_view spriteName) const;
+  const std::vector<Entry>& Sprites() const { return m_sprites; }
+  // The atlas texture's pixels; empty for a record without them.
+  const PixelImage& Pixels() const { return m_pixels; }
 
  private:
   friend struct Internal::AssetCodec;
-  SpriteAtlas(std::string name, std::string tag, std::vector<Entry> sprites)
-      : Asset(std::move(name)), m_tag(std::move(tag)), m_sprites(std::move(sprites)) {}
+  SpriteAtlas(std::string name, std::string tag, std::vector<Entry> sprites, PixelImage pixels)
+      : Asset(std::move(name)), m_tag(std::move(tag)), m_sprites(std::move(sprites)), m_pixels(std::move(pixels)) {}
 
   std::string m_tag;
   std::vector<Entry> m_sprites;
+  PixelImage m_pixels;
 };
 
 class Material final : public Asset {

@@ -8,6 +8,7 @@
 //   1. Time::BeginFrame
 //   2. the frame-start services, in this order (those a run has not used yet are skipped):
 //        Input        fed input becomes the frame's state, so every component sees the same
+//        HostMessages messages the host activity sent since the last frame reach their objects
 //        WebRequests  transfers move on; finished ones raise their completion events
 //        AssetLoads   load work queued in an earlier frame runs (it may use finished downloads)
 //        Tweens       tweens advance by the frame's time
@@ -60,6 +61,7 @@ struct PlayerOptions {
 enum class EngineService : uint8_t {
   // At the start of the frame, after the frame's time is set, before any component:
   Input,
+  HostMessages,
   WebRequests,
   AssetLoads,
   Tweens,

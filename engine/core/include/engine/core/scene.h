@@ -29,6 +29,10 @@ class Scene {
   bool IsLoaded() const { return m_loaded; }
   bool IsPersistentSet() const { return m_persistentSet; }
   std::vector<SceneObject*> RootObjects() const;
+  // The roots one by one, without a list, for systems that walk the scene every frame; unlike
+  // RootObjects these include roots destroyed in this frame, until they are released.
+  size_t RootCount() const { return m_roots.size(); }
+  SceneObject* Root(size_t index) const { return m_roots.at(index).get(); }
 
  private:
   friend class SceneManager;

@@ -1,8 +1,8 @@
 #pragma once
 // Components that put something into the world: what every renderer shares (where it sorts and
 // which baked lightmap lights it) and the two kinds the game uses, sprites and world-space text
-// labels. They hold data only: the desktop player does not draw the world yet, and a presenter
-// that does will read these fields.
+// labels. They hold data only: a presenter reads these fields to draw them (the window presenter
+// does; the terminal presenter shows only the canvases).
 //
 // Sorting: renderers draw by sorting layer (in the project's layer order), then by sorting order
 // within a layer, lower first.

@@ -74,6 +74,9 @@ class Image : public Graphic {
   float m_fillAmount = 1;
 };
 
+// Where a text's lines sit in its rect: vertical position first, then horizontal.
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
 class Text : public Graphic {
  public:
   const std::string& GetText() const { return m_text; }
@@ -82,6 +85,9 @@ class Text : public Graphic {
   void SetFontSize(int size);
   bool RichText() const { return m_richText; }
   void SetRichText(bool richText);
+  // Centred unless a document or a setter says otherwise.
+  TextAnchor Alignment() const { return static_cast<TextAnchor>(m_alignment); }
+  void SetAlignment(TextAnchor alignment);
 
  private:
   friend void RegisterUiComponents();
@@ -89,6 +95,8 @@ class Text : public Graphic {
   std::string m_text;
   int m_fontSize = 14;
   bool m_richText = true;
+  // Kept as the enum's number so documents can set it ("alignment": 0 is upper left).
+  int m_alignment = static_cast<int>(TextAnchor::MiddleCenter);
 };
 
 }  // namespace Engine
