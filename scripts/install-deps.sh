@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config   # build
+  ccache                             # compiles reused across builds and CI runs (CMakeLists.txt)
   nlohmann-json3-dev                 # JSON documents
   libtsl-ordered-map-dev             # config/: tables keyed by id, in the order rows were read
   libcurl4-openssl-dev libssl-dev    # web requests, hashes

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Debug configuration with everything, then the
-# AddressSanitizer/UBSan configuration with the unit tests (the end-to-end tests run once).
+# AddressSanitizer/UBSan configuration with the unit tests (the end-to-end tests and the structure
+# checks, which read the sources and compile headers, run once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -9,4 +10,4 @@ cmake --build --preset debug
 ctest --preset debug -j "$jobs"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-ctest --preset asan -j "$jobs" -LE e2e
+ctest --preset asan -j "$jobs" -LE 'e2e|structure'

@@ -131,6 +131,12 @@ bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleN
   if (m_DownloadingWWWs.contains(assetBundleName)) return true;  // one download serves every request
 
   auto registered = assetBundleURL.find(assetBundleName);
+  // A bundle name alone is no location: as a URL it would name a host.
+  if (registered == assetBundleURL.end() && m_BaseDownloadingURL.empty()) {
+    RecordError(assetBundleName, "Failed downloading bundle " + assetBundleName +
+                                     ": no manifest lists it and there is no base URL to fetch it from");
+    return true;
+  }
   const std::string url = registered != assetBundleURL.end() ? registered->second : m_BaseDownloadingURL + assetBundleName;
   m_DownloadingWWWs[assetBundleName] =
       isLoadingAssetBundleManifest

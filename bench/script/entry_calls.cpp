@@ -22,6 +22,7 @@
 #include "shell/main.h"
 #include "shell/managers.h"
 #include "shell/mgr.h"
+#include "shell/mgr_setup.h"
 #include "temp_folder.h"
 #include "test_support/frame_stepping.h"
 #include "timing.h"
@@ -30,6 +31,7 @@ namespace Bench {
 namespace {
 
 using Veltra::Mgr;
+using Veltra::MgrSetup;
 
 // Main.FramesPerReport of the sample hot-fix (sample/hotfix/Main.cs).
 constexpr int64_t kFramesPerReport = 600;
@@ -69,7 +71,7 @@ class StartedHotFix {
     player_ = std::make_unique<Engine::Player>(options);
     // Development mode reads the assembly from ../Product/ILR/ of the working directory.
     std::filesystem::current_path(samplePackage);
-    Mgr::Initialize();
+    MgrSetup::Initialize();
     RunToEnd(Mgr::ILR->Initialize());
     Mgr::ILR->StartMain();
   }

@@ -9,6 +9,11 @@
 #include "tasks/routine_manager.h"
 
 namespace Veltra::Tasks {
+
+// A small coroutine body's frame (about 96 bytes with g++ 12 at -O3) and this header share a
+// 192-byte block; a larger header would put every such task in a 256-byte block.
+static_assert(sizeof(RoutineBase) == 96, "the task node header grew");
+
 namespace {
 
 uint32_t g_nextPoolSlot = 1;
@@ -64,9 +69,17 @@ void RoutineBase::ReleaseChildren() {
 }
 
 void RoutineBase::ReleaseDetached(RoutineBase* child) {
+  if (child->m_id != 0) [[unlikely]] {
+    Release(child);
+    return;
+  }
+  ReleaseDeadDetached(child);
+}
+
+void RoutineBase::ReleaseDeadDetached(RoutineBase* child) {
   // The common case is a task that finished at once or was stopped and holds nothing more.
-  if ((child->m_id != 0) | (child->m_firstChild != nullptr) | (child->m_waiter != nullptr) |
-      (child->m_rootSlot >= 0) | (child->m_flags != 0)) [[unlikely]] {
+  if ((child->m_firstChild != nullptr) | (child->m_waiter != nullptr) | (child->m_rootSlot >= 0) |
+      (child->m_flags != 0)) [[unlikely]] {
     Release(child);
     return;
   }
@@ -85,13 +98,22 @@ void RoutineBase::StopLiveChildren() {
 }
 
 void RoutineBase::SweepChildren() {
-  // Dead children go back to their pools; live ones keep their order.
+  // Dead children go back to their pools; live ones keep their order. The walk knows each
+  // child's live predecessor, so taking a dead one out is two stores, not a general unlink.
+  RoutineBase* live = nullptr;  // the last child kept so far
   for (RoutineBase* child = m_firstChild; child != nullptr;) {
     RoutineBase* const next = child->m_nextSibling;
-    if (child->m_id == 0) {
-      child->Unlink();
-      ReleaseDetached(child);
+    if (child->m_id != 0) {
+      live = child;
+      child = next;
+      continue;
     }
+    (live != nullptr ? live->m_nextSibling : m_firstChild) = next;
+    (next != nullptr ? next->m_prevSibling : m_lastChild) = live;
+    child->m_parent = nullptr;
+    child->m_prevSibling = nullptr;
+    child->m_nextSibling = nullptr;
+    ReleaseDeadDetached(child);
     child = next;
   }
 }
@@ -106,16 +128,15 @@ void RoutineBase::SweepChildren() {
 // that call returns, so effects keep the order of direct calls.
 
 void RoutineBase::AfterBody(Continuation* tail) {
-  if ((m_flags & kReleasePending) != 0) {
-    m_flags = 0;
+  if ((m_attention & kReleasePending) != 0) {
     m_ops->release(*this);
     return;
   }
   if (m_id == 0) return;
   if (m_firstChild != nullptr) SweepChildren();
   if (m_state != State::Finished) return;
-  if ((m_waiter == nullptr) & (m_rootSlot < 0) & (m_firstChild == nullptr)) {
-    m_id = 0;  // finished with nobody to tell: stopping it is only this
+  if (FinishedAlone()) {
+    m_id = 0;
     return;
   }
   Finish(tail);
@@ -183,8 +204,7 @@ void RoutineBase::Release(RoutineBase* routine) {
   routine->Reset();
   if ((routine->m_flags & kBodyRunning) != 0) {
     // Its own body stopped the tree: the frame is still on the stack. The step lets it go.
-    routine->m_flags |= kReleasePending;
-    routine->m_attention = 1;
+    routine->m_attention |= kAttention | kReleasePending;
     return;
   }
   routine->m_ops->release(*routine);
@@ -212,6 +232,11 @@ void RoutineBase::FailNoManager() { SetException(NoManagerError()); }
 
 // [SECTION] Pools.
 
+const Internal::UseCounts& RoutineBase::StateMachinePool() noexcept {
+  Internal::NodeAccess::CountBodies();
+  return s_bodies;
+}
+
 const Internal::UseCounts& RoutineBase::Pool() noexcept {
   Internal::NodeAccess::CountPooled();
   return s_nodes;
@@ -220,7 +245,7 @@ const Internal::UseCounts& RoutineBase::Pool() noexcept {
 void RoutineBase::ClearPools() { s_resumerPool.Clear(); }
 
 void RoutineBase::Report() {
-  Engine::Log::Info("stateMachinePool = " + s_bodies.Report());
+  Engine::Log::Info("stateMachinePool = " + StateMachinePool().Report());
   Engine::Log::Info("pool = " + Pool().Report());
   Engine::Log::Info("resumerPool = " + s_resumerPool.Report());
 }

@@ -95,15 +95,16 @@ void RoutineBase::FailEarlyMemberStop(RoutineBase* combined) {
 }
 
 void TaskRoutine<void>::StepAll() {
-  if (m_pendingMembers != 0 && --m_pendingMembers != 0) return;
+  uint32_t* const pending = Internal::PendingMembersOf(*this);
+  if (pending != nullptr && *pending != 0 && --*pending != 0) return;
   Step();
 }
 
 template <class Range>
 CTask<> RoutineBase::AllOf(const Range& routines) {
-  auto* combined = Internal::NewCombined<void>(&Internal::kAllOps<void>);
+  auto* combined = Internal::NewCombined<void, Internal::CombinedNode<void>>(&Internal::kAllOps<void>);
   const CTask<> result(combined);
-  if (AttachAll(combined, routines)) combined->StepAll();
+  if (AttachAll(combined, routines, combined->pendingMembers)) combined->StepAll();
   return result;
 }
 

@@ -114,16 +114,26 @@ TEST_F(BundleTest, TheManifestIsInstalledAtTheStartOfTheFrameItsLoadCompletesIn)
   EXPECT_NE(AssetBundleManager::AssetBundleManifestObject(), nullptr);
 }
 
-TEST_F(BundleTest, WithAnEmptyBaseURLAnUnregisteredBundleIsRequestedByItsBareName) {
+// A bare name would be requested as a host name; such a load fails at once instead.
+TEST_F(BundleTest, WithAnEmptyBaseURLAnUnregisteredBundleFailsWithoutARequest) {
   RegisterBundles(FileBase());
   AssetBundleManager::assetBundleURL.erase(kGreeting);
   AssetBundleManager::Initialize();
   ASSERT_TRUE(StepUntil([] { return AssetBundleManager::AssetBundleManifestObject() != nullptr; }));
   auto load = LoadGreeting();
   ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }));
+  EXPECT_EQ(load->GetAsset(), nullptr);
   std::string error;
   EXPECT_EQ(AssetBundleManager::GetLoadedAssetBundle(kGreeting, error), nullptr);
-  EXPECT_THAT(error, testing::StartsWith(std::string("Failed downloading bundle ") + kGreeting + " from " + kGreeting + ": "));
+  EXPECT_EQ(error, std::string("Failed downloading bundle ") + kGreeting +
+                       ": no manifest lists it and there is no base URL to fetch it from");
+  // The manifest bundle itself, unlisted, fails the same way.
+  AssetBundleManager::RestoreStartState();
+  const auto manifest = AssetBundleManager::Initialize();
+  ASSERT_TRUE(StepUntil([&] { return manifest->IsDone(); }));
+  EXPECT_EQ(AssetBundleManager::AssetBundleManifestObject(), nullptr);
+  EXPECT_EQ(AssetBundleManager::GetLoadedAssetBundle("Android", error), nullptr);
+  EXPECT_THAT(error, HasSubstr("no manifest lists it"));
 }
 
 TEST_F(BundleTest, ManifestBytesThatAreNoBundleAreReportedAsInvalid) {

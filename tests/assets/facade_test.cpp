@@ -6,6 +6,7 @@
 #include "assets/map_setting.h"
 #include "bundle_test_support.h"
 #include "engine/assets/sprite_atlas_requests.h"
+#include "shell/mgr_setup.h"
 
 namespace Veltra::Testing {
 namespace {
@@ -17,7 +18,7 @@ class FacadeTest : public BundleTest {
   void SetUp() override {
     BundleTest::SetUp();
     RegisterBundles(server->BaseUrl());
-    Mgr::Initialize();
+    MgrSetup::Initialize();
     bool ready = false;
     Tasks::CTaskExtension::Run(Ready(&ready));
     ASSERT_TRUE(StepUntil([&] { return ready; }));
@@ -73,7 +74,7 @@ Tasks::CTask<> InitializeBundles() {
 TEST_F(BundleTest, AManifestThatCannotLoadEndsInitializeWithAnErrorInsteadOfWaitingForever) {
   server->SetStatus("/Android", 404);
   RegisterBundles(server->BaseUrl());
-  Mgr::Initialize();
+  MgrSetup::Initialize();
   LogCapture log;
   Tasks::CTaskHandle handle = Tasks::CTaskExtension::Run(InitializeBundles());
   ASSERT_TRUE(StepUntil([&] { return handle.IsDead(); }));

@@ -6,6 +6,7 @@
 #include "bundle_test_support.h"
 #include "config/config_mgr.h"
 #include "config_test_support.h"
+#include "shell/mgr_setup.h"
 
 namespace Veltra::Testing {
 namespace {
@@ -22,7 +23,7 @@ class ConfigBundleTest : public BundleTest {
   void SetUp() override {
     BundleTest::SetUp();
     RegisterBundles(server->BaseUrl());
-    Mgr::Initialize();
+    MgrSetup::Initialize();
     RunToEnd(InitializeBundles());
   }
   static Tasks::CTask<> InitializeBundles() {

@@ -5,6 +5,7 @@
 
 #include "config/config_mgr.h"
 #include "config_test_support.h"
+#include "shell/mgr_setup.h"
 #include "shell_test_support.h"
 
 namespace Veltra::Testing {
@@ -210,7 +211,7 @@ class ConfigMgrWait : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     StartPlayer();
-    Mgr::Initialize();
+    MgrSetup::Initialize();
   }
   static Tasks::CTask<> WaitThenMark(ConfigMgr* config, bool* done) {
     Tasks::CTask<> wait = config->waitLoadComplate();

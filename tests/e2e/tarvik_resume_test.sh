@@ -25,7 +25,10 @@ stall_one='{"faults":["stall:/Android/data/hotfix/hotfix_tarvik.bytes.bundle:300
 
 # Kill-point conditions, checked against the killed run.
 transfers_stalled() { [ "$(tail -n "+$((mark + 1))" "$server_log" | grep -c '\[stall\]')" -ge 5 ]; }
-interim_saved() { [ -s "$data/Android/ABFiles.txt" ]; }
+# The download's first save lists no fetched file yet; a later one lists all but the stalled one.
+interim_saved() {
+  [ "$(grep -c '|False|' "$data/Android/ABFiles.txt" 2>/dev/null)" = "$(($(wc -l <<<"$fetch") - 1))" ]
+}
 update_complete() { grep -qF '[ui] Update complete!' "$tarvik_log"; }
 
 kill_points=(

@@ -10,6 +10,7 @@
 #include "engine/render/registry.h"
 #include "gameplay/level_data.h"
 #include "gameplay/terrain_component.h"
+#include "shell/mgr_setup.h"
 
 namespace Veltra::Testing {
 namespace {
@@ -23,7 +24,7 @@ class SampleLevelTest : public BundleTest {
     Engine::RegisterRenderComponents();
     Engine::Screen::SetResolution(1080, 1920);
     RegisterBundles(server->BaseUrl());
-    Mgr::Initialize();
+    MgrSetup::Initialize();
     RunToEnd(InitializeBundles());
   }
   static Tasks::CTask<> InitializeBundles() {

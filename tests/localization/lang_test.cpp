@@ -9,6 +9,7 @@
 #include "engine/ui/graphic.h"
 #include "localization/editor_mgr.h"
 #include "localization/ui_lang_text.h"
+#include "shell/mgr_setup.h"
 #include "shell_test_support.h"
 #include "ui/ui_mgr.h"
 
@@ -42,7 +43,7 @@ class LangTest : public ShellTest {
     folder->LinkSampleTables("Config");
     StartPlayer();
     Engine::SceneObject::Create(UIMgr::CanvasName)->AddComponent<Engine::Canvas>();
-    Mgr::Initialize();
+    MgrSetup::Initialize();
     Mgr::UI->Initialize();
     script.Install();
   }
@@ -133,7 +134,7 @@ TEST_F(LangTest, ALabelWithoutAUITextShowsNothingAndALabelWithoutAnAnswerKeepsIt
   EXPECT_EQ(bare->Value(), "");
   EXPECT_FALSE(bare->textTarget);
 
-  Mgr::Initialize();  // the shell's own lookup: no hot-fix assembly is loaded yet
+  MgrSetup::Initialize();  // the shell's own lookup: no hot-fix assembly is loaded yet
   UILangText* label = MakeLabel("Title", "Game_Title");
   player->Step(0.016f);
   label->SetValue("shown before the script runs");

@@ -4,6 +4,7 @@
 #include "engine/core/stored_settings.h"
 #include "script_runtime/watchdog.h"
 #include "scripthost_test_support.h"
+#include "shell/mgr_setup.h"
 #include "shell/repeated_error_log.h"
 
 namespace Veltra::Testing {
@@ -18,7 +19,7 @@ class BadScriptTest : public ScriptHostTest {
  protected:
   void LoadTestHotFix(const char* mode) {
     UseCodeFolder(TEST_HOTFIX_ASSEMBLY);
-    Mgr::Initialize();
+    MgrSetup::Initialize();
     Tasks::CTask<> load = Mgr::ILR->Initialize();
     ASSERT_EQ(RunToEnd(load), nullptr);
     const ScriptValue value = mode;

@@ -5,6 +5,7 @@
 #include "scripthost/ilr_helper.h"
 #include "scripthost_test_support.h"
 #include "sdk_calls.h"
+#include "shell/mgr_setup.h"
 #include "update/version_check_mgr.h"
 
 namespace Veltra::Testing {
@@ -75,7 +76,7 @@ TEST_F(ILRMgrTest, SetIsDebugSwitchesTheLoadedScriptAndStoresTheChoice) {
 TEST_F(ILRMgrTest, DevelopmentModeReadsTheLocalCodeFolderNotTheBundles) {
   UseCodeFolder(std::filesystem::path(SAMPLE_ILR_DIR) / "HotFix_Tarvik.dll");
   Engine::StoredSettings::SetInt(ILRMgr::DebugSettingKey, 1);
-  Mgr::Initialize();
+  MgrSetup::Initialize();
   LogCapture log;
   Tasks::CTask<> load = Mgr::ILR->Initialize();
   ASSERT_EQ(RunToEnd(load), nullptr);
@@ -91,7 +92,7 @@ TEST_F(ILRMgrTest, ReleaseModeWithTheCodeFolderSwitchReadsTheCodeFolder) {
   UseCodeFolder(std::filesystem::path(SAMPLE_ILR_DIR) / "HotFix_Tarvik.dll", /*withSymbols=*/false);
   AppSetting::IsRelease = true;
   AppSetting::ILRNotABTest = true;
-  Mgr::Initialize();
+  MgrSetup::Initialize();
   Tasks::CTask<> load = Mgr::ILR->Initialize();
   ASSERT_EQ(RunToEnd(load), nullptr);
   EXPECT_EQ(server->RequestCount(AssemblyFile()), 0);
@@ -101,7 +102,7 @@ TEST_F(ILRMgrTest, ReleaseModeWithTheCodeFolderSwitchReadsTheCodeFolder) {
 TEST_F(ILRMgrTest, AMissingLocalAssemblyIsLoggedWithItsPathAndFailsTheLoad) {
   UseCodeFolder(std::filesystem::path(SAMPLE_ILR_DIR) / "HotFix_Tarvik.dll");
   std::filesystem::remove(AppSetting::ILRCodeDir() + "HotFix_Tarvik.dll");
-  Mgr::Initialize();
+  MgrSetup::Initialize();
   LogCapture log;
   Tasks::CTask<> load = Mgr::ILR->Initialize();
   const std::exception_ptr error = RunToEnd(load);
@@ -113,7 +114,7 @@ TEST_F(ILRMgrTest, AMissingLocalAssemblyIsLoggedWithItsPathAndFailsTheLoad) {
 
 TEST_F(ILRMgrTest, AnAssemblyWithoutHotFixMainFailsTheLoadAndLeavesNoDomain) {
   UseCodeFolder(NO_MAIN_ASSEMBLY);
-  Mgr::Initialize();
+  MgrSetup::Initialize();
   Tasks::CTask<> load = Mgr::ILR->Initialize();
   const std::exception_ptr error = RunToEnd(load);
   ASSERT_NE(error, nullptr);
@@ -132,7 +133,7 @@ TEST_F(ILRMgrTest, EveryInternalCallTheSdkDeclaresIsBoundByTheShellAndNoOtherIs)
 
 TEST_F(ILRMgrTest, AnSdkDeclarationTheShellDoesNotBindFailsTheLoadByName) {
   UseCodeFolder(UNBOUND_CALL_ASSEMBLY);
-  Mgr::Initialize();
+  MgrSetup::Initialize();
   Tasks::CTask<> load = Mgr::ILR->Initialize();
   const std::exception_ptr error = RunToEnd(load);
   ASSERT_NE(error, nullptr);
@@ -150,7 +151,7 @@ TEST_F(ILRMgrTest, AMissingHotFixBundleFailsTheLoad) {
 }
 
 TEST_F(ILRMgrTest, CallsBeforeTheLoadFailWithAnError) {
-  Mgr::Initialize();
+  MgrSetup::Initialize();
   EXPECT_THROW(Mgr::ILR->CallHotFixGetLang("Title", -1), ScriptError);
   EXPECT_THROW(Mgr::ILR->CallHotFixMainUpdate(0.016f), ScriptError);
   EXPECT_THROW(Mgr::ILR->StartMain(), ScriptError);

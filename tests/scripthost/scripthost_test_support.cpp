@@ -5,6 +5,7 @@
 
 #include "assets/assetbundle_mgr.h"
 #include "script_runtime/script_runtime.h"
+#include "shell/mgr_setup.h"
 #include "test_support/step_until.h"
 
 namespace Veltra::Testing {
@@ -75,7 +76,7 @@ void ScriptHostTest::UseCodeFolder(const std::filesystem::path& assembly, bool w
 void ScriptHostTest::PrepareBundleLoad() {
   AppSetting::IsRelease = true;
   RegisterSampleBundles();
-  Mgr::Initialize();
+  MgrSetup::Initialize();
   Tasks::CTask<> bundles = Mgr::Assetbundle->Initialize();
   ASSERT_EQ(RunToEnd(bundles), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "scripthost/script_math_types.h"
 #include "script_runtime/script_runtime.h"
 #include "scripthost_test_support.h"
+#include "shell/mgr_setup.h"
 
 namespace Veltra::Testing {
 namespace {
@@ -34,7 +35,7 @@ class ValueTypesTest : public ScriptHostTest {
   void SetUp() override {
     ScriptHostTest::SetUp();
     UseCodeFolder(VALUE_TYPES_ASSEMBLY);
-    Mgr::Initialize();
+    MgrSetup::Initialize();
     Tasks::CTask<> load = Mgr::ILR->Initialize();
     ASSERT_EQ(RunToEnd(load), nullptr);  // the load checks the bindings' signatures too
   }

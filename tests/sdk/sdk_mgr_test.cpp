@@ -12,6 +12,7 @@
 #include "scripthost_test_support.h"
 #include "sdk/fb_mgr.h"
 #include "sdk/sdk_mgr.h"
+#include "shell/mgr_setup.h"
 #include "test_support/step_until.h"
 
 namespace Veltra::Testing {
@@ -42,7 +43,7 @@ class SDKMgrTest : public ScriptHostTest {
   void SetUp() override {
     ScriptHostTest::SetUp();
     UseCodeFolder(REWARD_ASSEMBLY);
-    Mgr::Initialize();
+    MgrSetup::Initialize();
     Tasks::CTask<> load = Mgr::ILR->Initialize();
     ASSERT_EQ(RunToEnd(load), nullptr);
     sdk = Engine::SceneObject::Create(SDKMgr::MessageObjectName)->AddComponent<SDKMgr>();

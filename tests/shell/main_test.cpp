@@ -9,6 +9,7 @@
 #include "assets/assetbundle_mgr.h"
 #include "update/version_check_mgr.h"
 #include "ui/ui_mgr.h"
+#include "shell/mgr_setup.h"
 #include "shell_test_support.h"
 
 namespace Veltra::Testing {
@@ -103,7 +104,7 @@ TEST_F(MainTest, BeforeItsFirstFrameMainChoosesTheServerCreatesTheManagersAndSta
 
 TEST_F(ShellTest, TheRegistryCreatesOneHostAndReusesWhatExists) {
   StartPlayer();
-  Mgr::Initialize();
+  MgrSetup::Initialize();
   Engine::SceneObject* host = Engine::SceneObject::Find("__Manager__");
   ASSERT_NE(host, nullptr);
   EXPECT_TRUE(host->IsPersistent());
@@ -119,7 +120,7 @@ TEST_F(ShellTest, TheRegistryCreatesOneHostAndReusesWhatExists) {
   EXPECT_EQ(components[5], Mgr::Gizmos.Get());
   EXPECT_EQ(components[6], task);
 
-  Mgr::Initialize();
+  MgrSetup::Initialize();
   EXPECT_EQ(Mgr::Task.Get(), task);
   EXPECT_EQ(Mgr::Net.Get(), net);
   EXPECT_EQ(host->Components().size(), 7u);
@@ -135,7 +136,7 @@ Tasks::CTask<> CountFrames(int* frames) {
 
 TEST_F(ShellTest, TheTaskManagerComponentDrivesTasksWithThePlayersFrames) {
   StartPlayer();
-  Mgr::Initialize();
+  MgrSetup::Initialize();
   int frames = 0;
   Tasks::CTaskHandle handle = Tasks::CTaskExtension::Run(CountFrames(&frames));
   player->Step(0.016f);  // registered before this frame's late update: resumed in the next one
@@ -144,7 +145,7 @@ TEST_F(ShellTest, TheTaskManagerComponentDrivesTasksWithThePlayersFrames) {
   player->Step(0.016f);
   EXPECT_EQ(frames, 2);
 
-  Mgr::Dispose();  // stops every root
+  MgrSetup::Dispose();  // stops every root
   EXPECT_TRUE(handle.IsDead());
   player->Step(0.016f);
   EXPECT_EQ(frames, 2);
@@ -152,7 +153,7 @@ TEST_F(ShellTest, TheTaskManagerComponentDrivesTasksWithThePlayersFrames) {
 
 TEST_F(ShellTest, DestroyingTheTaskManagerStopsItsTasks) {
   StartPlayer();
-  Mgr::Initialize();
+  MgrSetup::Initialize();
   int frames = 0;
   Tasks::CTaskHandle handle = Tasks::CTaskExtension::Run(CountFrames(&frames));
   Engine::SceneObject::Destroy(Mgr::Task.Get());

@@ -8,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/registry.h"
+#include "shell/mgr_setup.h"
 #include "ui/ui_mgr.h"
 
 namespace Veltra::Testing {
@@ -87,7 +88,7 @@ class UIAdaptiveTest : public ShellTest {
     StartPlayer();
     MakeCanvas()->CutoutsHeight = 80;
     Engine::SceneObject::Find("UICanvas")->GetComponent<CanvasAdaptive>()->CutoutsBottonHeight = 20;
-    Mgr::Initialize();
+    MgrSetup::Initialize();
     Mgr::UI->Initialize();
   }
   UIAdaptive* Element(EAdaptiveType type) {
@@ -129,7 +130,7 @@ class UIMgrTest : public BundleTest {
     Engine::RegisterUiComponents();
     RegisterBundles(server->BaseUrl());
     MakeCanvas()->CutoutsHeight = 80;
-    Mgr::Initialize();
+    MgrSetup::Initialize();
     Mgr::UI->Initialize();
     bool ready = false;
     Tasks::CTaskExtension::Run(Ready(&ready));

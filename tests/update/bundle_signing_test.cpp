@@ -71,5 +71,26 @@ TEST(BundleSigningTest, RefusesToReplaceAKeyOrToSignWithAnythingButOne) {
   }
 }
 
+// Names the client refuses, whatever makes them: the build names the source and the reason and
+// writes nothing.
+TEST(BundleBuildTest, RefusesBundleNamesTheUpdateReserves) {
+  const auto dir = FreshDir("bundle_reserved_names");
+  struct Case {
+    std::string source;
+    std::string extension;
+  };
+  for (const Case& c : {Case{"ABFiles.txt", ""}, Case{"abfiles.txt", ".sig"}, Case{".staging/a.txt", ".bundle"}}) {
+    SCOPED_TRACE(c.source);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories((dir / "src" / c.source).parent_path());
+    std::ofstream(dir / "src" / c.source) << "hello";
+    const ToolResult build = RunBundleTool(
+        {"build", "--src", (dir / "src").string(), "--out", (dir / "out").string(), "--version", "1", "--ext", c.extension}, dir);
+    EXPECT_EQ(build.status, 1);
+    EXPECT_NE(build.err.find("reserved name"), std::string::npos) << build.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+  }
+}
+
 }  // namespace
 }  // namespace Veltra

@@ -94,7 +94,7 @@ TEST(BundleNameTest, NamesThatCouldLeaveTheFolderAreRefused) {
   const std::vector<std::string> bad = {
       "",          "/etc/passwd", "../x.bundle", "a/../../x", "a/..",       "./a",      "a/./b",     "a//b",
       "a/",        "a\\b",        "C:x.bundle",  "c:/x",      "a/b:stream", "a\tb",     "a\rb",      std::string("a\0b", 3),
-      "a\x7f" "b", "a\nb",
+      "a\x7f" "b", "a\nb",       "ABFiles.txt", "abfiles.TXT", "ABFiles.txt.sig", ".staging/a.bundle", ".STAGING",
   };
   for (const std::string& name : bad) {
     SCOPED_TRACE(name);
@@ -109,11 +109,16 @@ TEST(BundleNameTest, NamesThatCouldLeaveTheFolderAreRefused) {
       EXPECT_EQ(std::string(error.what()).find('\0'), std::string::npos);
     }
   }
-  for (const std::string good : {"a.bundle", "ui/uiroot.prefab.bundle", "Android", "a..b/c.d", "ui/logo.hd", "é/ü.bundle"}) {
+  for (const std::string good : {"a.bundle", "ui/uiroot.prefab.bundle", "Android", "a..b/c.d", "ui/logo.hd", "é/ü.bundle", "ui/ABFiles.txt", "x.staging", "ABFiles.txt.bundle"}) {
     SCOPED_TRACE(good);
     EXPECT_FALSE(BundleNameProblem(good).has_value());
     EXPECT_EQ(BundlePath("/data/Android", good), std::filesystem::path("/data/Android/" + good));
   }
+}
+
+TEST(BundleNameTest, URLsEncodeEverySegmentButKeepTheSlashes) {
+  EXPECT_EQ(BundleURL("http://h/Android/", "ui/a b#c?d%e.bundle"), "http://h/Android/ui/a%20b%23c%3Fd%25e.bundle");
+  EXPECT_EQ(BundleURL("http://h/Android/", "Az09-._~/x+y&z=é"), "http://h/Android/Az09-._~/x%2By%26z%3D%C3%A9");
 }
 
 TEST(ABResInfoTest, WritesTheExactFileText) {

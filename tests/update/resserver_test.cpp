@@ -115,6 +115,27 @@ TEST_F(ResServerTest, EachFaultSwitch) {
   EXPECT_GE(std::chrono::steady_clock::now() - delayed, std::chrono::milliseconds(300));
 }
 
+TEST_F(ResServerTest, ABloatedAnswerRepeatsTheBodyToTheAnnouncedLengthOrWithoutEnd) {
+  Start({ParseFault("bloat:/Android/x.bundle:10000"), ParseFault("bloat:/Version.txt:0")});
+  httplib::Client client = Client();
+  const auto announced = client.Get("/Android/x.bundle");
+  ASSERT_TRUE(announced);
+  EXPECT_EQ(announced->get_header_value("Content-Length"), "10000");
+  ASSERT_EQ(announced->body.size(), 10000u);
+  EXPECT_EQ(announced->body.substr(0, kBundle.size()), kBundle);
+  EXPECT_EQ(announced->body.substr(kBundle.size(), 100), kBundle.substr(0, 100));
+
+  const std::string list = "[" + kVersionJson + "]";
+  std::string received;
+  const auto endless = client.Get("/Version.txt", [&](const char* data, size_t size) {
+    received.append(data, size);
+    return received.size() < 1000000;  // far past the body: the client hangs up
+  });
+  EXPECT_FALSE(endless);
+  ASSERT_GE(received.size(), 1000000u);
+  EXPECT_EQ(received.substr(list.size(), list.size()), list);
+}
+
 TEST_F(ResServerTest, CountsEveryGetPerPathFaultyAnswersIncluded) {
   Start({ParseFault("status:/Version.txt:503"), ParseFault("redirect:/old:/Version.txt")});
   httplib::Client client = Client();

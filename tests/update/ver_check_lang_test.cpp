@@ -35,6 +35,8 @@ const TextCase kTexts[] = {
     {&VerCheckLang::Version_Update_Complate, "Version_Update_Complate", "更新完成!!"},
     {&VerCheckLang::Version_Update_Error, "Version_Update_Error", "下载文件失败，可能网络情况不佳,正在重新下载！！！\n{0}"},
     {&VerCheckLang::Version_Update_MD5Error, "Version_Update_MD5Error", "文件MD5效验失败，正在重新下载\n{0}"},
+    {&VerCheckLang::Version_Update_SaveError, "Version_Update_SaveError", "保存文件失败，存储空间可能已满或不可写入，正在重试！！！\n{0}"},
+    {&VerCheckLang::Version_Update_SpaceError, "Version_Update_SpaceError", "存储空间不足，需要{0}，可用{1}，请清理空间后点击确定重试!!!"},
     {&VerCheckLang::Version_Update_Confirm_Title, "Version_Update_Confirm_Title", "资源下载"},
     {&VerCheckLang::Version_Update_Confirm_Content, "Version_Update_Confirm_Content", "有资源需要下载,大小{0},\n现在是否开始下载？"},
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/time.h"
+#include "update/text_format.h"
 #include "update/ver_check_lang.h"
 #include "update_flow_test_support.h"
 
@@ -37,6 +38,7 @@ class VersionCheckFlowTest : public UpdateFlowTest {
     Press();
   }
   std::string LocalManifest() const { return ReadFile(PersistentFolder() / "ABFiles.txt"); }
+  std::filesystem::path StagingFolder() const { return PersistentFolder() / ".staging"; }
 };
 
 TEST_F(VersionCheckFlowTest, AFirstStartFetchesWhatIsNotShippedVerifiesItAndRegistersEveryBundle) {
@@ -51,7 +53,7 @@ TEST_F(VersionCheckFlowTest, AFirstStartFetchesWhatIsNotShippedVerifiesItAndRegi
   EXPECT_EQ(ReadFile(PersistentFolder() / kHero.name), kHero.bytes);
   EXPECT_FALSE(std::filesystem::exists(PersistentFolder() / kShipped.name));
   EXPECT_EQ(Requests("/Android/" + kShipped.name), 0);
-  EXPECT_FALSE(std::filesystem::exists(PersistentFolder() / (kHero.name + ".part")));
+  EXPECT_FALSE(std::filesystem::exists(StagingFolder() / kHero.name));
   // The final save: the server's version, every entry as it is now held.
   EXPECT_EQ(LocalManifest(), "3|data\n" + kShipped.name + "|" + MD5Utils::MD5(kShipped.bytes) + "|19|True|0\n" +
                                  kConfig.name + "|" + MD5Utils::MD5(kConfig.bytes) + "|3000|False|3\n" + kHero.name +
@@ -61,6 +63,78 @@ TEST_F(VersionCheckFlowTest, AFirstStartFetchesWhatIsNotShippedVerifiesItAndRegi
   EXPECT_EQ(Mgr::VersionCheck->ResVersion, 3);
   EXPECT_EQ(Mgr::VersionCheck->Screen()->txtInfo->GetText(), VerCheckLang::InitRes());
   EXPECT_EQ(Mgr::VersionCheck->Screen()->txtVersion->GetText(), "1.0.0");
+}
+
+// No entry's file is received under another entry's name.
+TEST_F(VersionCheckFlowTest, AnEntryNamedLikeAnotherEntrysStagingFileKeepsItsOwnBytes) {
+  const BundleFile plain{"ui/panel", "the panel"};
+  const BundleFile suffixed{"ui/panel.part", "another bundle"};
+  ShipInside(0, {kShipped});
+  // The suffixed one is queued first, so it is in place when the other is received.
+  Publish(3, {kShipped, suffixed, plain});
+  StartCheck();
+  ConfirmDownload();
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_EQ(checkError, nullptr);
+  EXPECT_EQ(ReadFile(PersistentFolder() / plain.name), plain.bytes);
+  EXPECT_EQ(ReadFile(PersistentFolder() / suffixed.name), suffixed.bytes);
+}
+
+TEST_F(VersionCheckFlowTest, BundleNamesWithCharactersAURLReservesAreFetched) {
+  const BundleFile odd{"ui/a b#c?d%e+f.bundle", "odd name"};
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, odd});
+  StartCheck();
+  ConfirmDownload();
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_EQ(ReadFile(PersistentFolder() / odd.name), odd.bytes);
+  EXPECT_EQ(Requests("/Android/" + odd.name), 1);
+}
+
+// Links planted in the data folder never lead a download outside it.
+TEST_F(VersionCheckFlowTest, APlantedLinkAtAStagingFileIsReplacedNotFollowed) {
+  const TempDir outside;
+  WriteFile(outside.Path() / "victim", "keep me");
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kConfig});
+  StartCheck();
+  ASSERT_TRUE(WaitForDialog());
+  // Planted once the check has cleared the staging folder.
+  std::filesystem::create_directories((StagingFolder() / kConfig.name).parent_path());
+  std::filesystem::create_symlink(outside.Path() / "victim", StagingFolder() / kConfig.name);
+  Press();
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_EQ(ReadFile(outside.Path() / "victim"), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(PersistentFolder() / kConfig.name));
+  EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
+}
+
+TEST_F(VersionCheckFlowTest, ALinkedFolderBelowTheDataFolderIsRefusedAndRetried) {
+  const TempDir outside;
+  std::filesystem::create_directories(PersistentFolder());
+  std::filesystem::create_directory_symlink(outside.Path(), PersistentFolder() / "data");
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kConfig});
+  LogCapture log;
+  StartCheck();
+  ConfirmDownload();
+  ASSERT_TRUE(StepUntil([this] { return Requests("/Android/" + kConfig.name) >= 2; }, "a retry"));
+  EXPECT_THAT(log.Errors(), testing::Contains(testing::AllOf(HasSubstr("文件保存失败！！！！" + kConfig.name), HasSubstr("is a link"))));
+  EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
+  std::filesystem::remove(PersistentFolder() / "data");
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
+  EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
+}
+
+TEST_F(VersionCheckFlowTest, FilesEarlierDownloadsLeftInTheStagingFolderAreRemoved) {
+  ShipInside(2, {kShipped});
+  Publish(2, {kShipped});
+  WriteFile(StagingFolder() / "heroes/gone.bundle", std::string(5000, 'g'));
+  StartCheck();
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_EQ(checkError, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(StagingFolder()));
 }
 
 TEST_F(VersionCheckFlowTest, TheConfirmationOffersOnlyTheBytesStillToFetch) {
@@ -206,6 +280,37 @@ TEST_F(OlderApplicationTest, AnEqualRequiredVersionOrAnUpdateNotForcedLetsTheChe
     EXPECT_FALSE(DialogShown());
   }
 }
+// Whole answers are held in memory, so each has a cap; a larger one fails like an unreachable
+// server, whether it announces its length or never ends.
+TEST_F(VersionCheckFlowTest, AnAnswerPastItsCapIsOfferedForRetryLikeANetworkError) {
+  const std::string manifestURL = "Android/ABFiles.txt";
+  struct Case {
+    std::string fault;
+    std::string url;
+  };
+  const Case cases[] = {
+      {"bloat:/Version:0", "Version?v=1.0.0&pf=Android"},
+      {"bloat:/Version:200000000", "Version?v=1.0.0&pf=Android"},
+      {"bloat:/Android/ABFiles.txt:0", manifestURL},
+      {"bloat:/Android/ABFiles.txt.sig:1000000", manifestURL},
+  };
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kConfig});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    server->AddFault(ResServer::ParseFault(c.fault));
+    checkEnded = false;
+    Mgr::VersionCheck->Dispose();
+    Mgr::VersionCheck = Engine::SceneObject::Find("__Manager__")->AddComponent<VersionCheckMgr>();
+    LogCapture log;
+    StartCheck();
+    ASSERT_TRUE(WaitForDialog());
+    EXPECT_EQ(DialogText(), VerCheckLang::Request_Version_Error());
+    EXPECT_THAT(log.Errors(), testing::Contains(testing::AllOf(HasSubstr("URL Error[" + ServerURL() + c.url + "]:"),
+                                                               HasSubstr("bytes, more than such an answer may have"))));
+    server->ClearFaults();
+  }
+}
 
 TEST_F(VersionCheckFlowTest, AnInvalidManifestSignatureCountsAsNotFetched) {
   ShipInside(0, {kShipped});
@@ -279,8 +384,8 @@ TEST_F(VersionCheckFlowTest, OneWorkerPerQueuedFileUpToFive) {
     const auto receiving = [&] {
       int count = 0;
       std::error_code error;
-      for (const auto& entry : std::filesystem::directory_iterator(PersistentFolder() / folder, error)) {
-        if (entry.path().extension() == ".part") ++count;
+      for (const auto& entry : std::filesystem::directory_iterator(StagingFolder() / folder, error)) {
+        if (entry.is_regular_file()) ++count;
       }
       return count;
     };
@@ -291,24 +396,63 @@ TEST_F(VersionCheckFlowTest, OneWorkerPerQueuedFileUpToFive) {
   }
 }
 
-TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedAndOnlyLogged) {
+TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedWithTheStorageDialogAtEveryFifthFailure) {
   ShipInside(0, {kShipped});
   Publish(3, {kShipped, kConfig});
-  // A folder where the temporary file must go.
-  std::filesystem::create_directories(PersistentFolder() / (kConfig.name + ".part"));
   LogCapture log;
   StartCheck();
-  ConfirmDownload();
-  ASSERT_TRUE(StepUntil([this] { return Requests("/Android/" + kConfig.name) >= 6; }));  // five attempts and more
-  EXPECT_FALSE(DialogShown()) << "write failures show no dialog";
+  ASSERT_TRUE(WaitForDialog());
+  // A folder where the staging file must go (made once the check has cleared the staging folder).
+  std::filesystem::create_directories(StagingFolder() / kConfig.name);
+  Press();
+  // The fifth failed attempt tells the user; the retries go on.
+  ASSERT_TRUE(WaitForDialog());
+  EXPECT_EQ(DialogText(), FormatText(VerCheckLang::Version_Update_SaveError(), {kConfig.name}));
+  EXPECT_EQ(Requests("/Android/" + kConfig.name), 5);
+  // The bar counts only what storage took.
+  EXPECT_THAT(Mgr::VersionCheck->Screen()->txtInfo->GetText(), testing::StartsWith("正在更新资源 0.00K/2.93K "));
+  ASSERT_TRUE(StepUntil([this] { return Requests("/Android/" + kConfig.name) >= 6; }));
   EXPECT_FALSE(checkEnded);
   EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("文件保存失败！！！！" + kConfig.name + "\n")));
-  std::filesystem::remove(PersistentFolder() / (kConfig.name + ".part"));
+  std::filesystem::remove(StagingFolder() / kConfig.name);
   ASSERT_TRUE(WaitForCheck());
   EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
 }
 
-TEST_F(VersionCheckFlowTest, AnInterimSaveKeepsThePreviousStateOfEveryFileNotYetArrived) {
+// A server sending more than an entry's signed size never fills the device: the attempt ends
+// as a network error once the bytes pass the size, or at once when the announced length differs.
+TEST_F(VersionCheckFlowTest, ADownloadIsCutOffWhenItOutgrowsItsEntrysSize) {
+  struct Case {
+    const char* fault;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"bloat:/Android/heroes/hero01.bundle:0", "more than the entry's 70000 bytes arrived"},
+      {"bloat:/Android/heroes/hero01.bundle:700000", "the server announces 700000 bytes for an entry of 70000"},
+  };
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kHero});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::filesystem::remove_all(PersistentFolder());
+    AssetBundles::AssetBundleManager::assetBundleURL.clear();  // the previous case's check registered them
+    server->AddFault(ResServer::ParseFault(c.fault));
+    checkEnded = false;
+    Mgr::VersionCheck->Dispose();
+    Mgr::VersionCheck = Engine::SceneObject::Find("__Manager__")->AddComponent<VersionCheckMgr>();
+    LogCapture log;
+    const int before = Requests("/Android/" + kHero.name);
+    StartCheck();
+    ConfirmDownload();
+    ASSERT_TRUE(StepUntil([&] { return Requests("/Android/" + kHero.name) >= before + 2; }, "a second attempt"));
+    EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("DownLoad Error:" + ServerURL() + "Android/" + kHero.name + "  " + c.reason)));
+    server->ClearFaults();
+    ASSERT_TRUE(WaitForCheck());
+    EXPECT_EQ(ReadFile(PersistentFolder() / kHero.name), kHero.bytes);
+  }
+}
+
+TEST_F(VersionCheckFlowTest, AnInterimSaveLeavesOutEveryStoredFileNotYetArrived) {
   const BundleFile oldHero{kHero.name, "old hero"};
   ShipInside(0, {kShipped});
   // Version 2 is installed; version 3 changes the hero and adds the config.
@@ -321,11 +465,74 @@ TEST_F(VersionCheckFlowTest, AnInterimSaveKeepsThePreviousStateOfEveryFileNotYet
   ConfirmDownload();
   // When it comes depends on when the config arrives (InterimSavePolicy's tests pin the timing);
   // what it keeps does not.
-  ASSERT_TRUE(StepUntil([this] { return LocalManifest().starts_with("0|"); }, "the interim save"));
-  // The config arrived; the hero keeps its old entry, so a run ended now fetches it again.
-  EXPECT_EQ(LocalManifest(), "0|data\n" + shippedLine + kConfig.name + "|" + MD5Utils::MD5(kConfig.bytes) +
-                                 "|3000|False|3\n" + oldHero.name + "|" + MD5Utils::MD5(oldHero.bytes) + "|8|False|2\n");
+  ASSERT_TRUE(StepUntil([this] { return LocalManifest().find(kConfig.name) != std::string::npos; }, "the interim save"));
+  // The config arrived; the hero's old entry is gone, so a run ended now fetches it again
+  // whatever its file then holds. The file inside the package keeps its entry.
+  EXPECT_EQ(LocalManifest(), "0|data\n" + shippedLine + kConfig.name + "|" + MD5Utils::MD5(kConfig.bytes) + "|3000|False|3\n");
   EXPECT_EQ(ReadFile(PersistentFolder() / oldHero.name), oldHero.bytes);
+}
+
+// A run ended between a file's arrival and the next interim save must not find the new bytes
+// under the old digest: the server of the next start may list the old version again.
+TEST_F(VersionCheckFlowTest, NoStoredFileIsReplacedWhileTheLocalManifestStillVouchesForItsOldBytes) {
+  const BundleFile oldConfig{kConfig.name, "old config"};
+  const BundleFile oldHero{kHero.name, "old hero"};
+  ShipInside(0, {kShipped});
+  WriteFile(PersistentFolder() / oldConfig.name, oldConfig.bytes);
+  WriteFile(PersistentFolder() / oldHero.name, oldHero.bytes);
+  WriteFile(PersistentFolder() / "ABFiles.txt", ManifestText(2, {oldConfig, oldHero}, 2));
+  Publish(3, {kShipped, kConfig, kHero});
+  server->AddFault(ResServer::ParseFault("stall:/Android/" + kHero.name + ":100"));
+  StartCheck();
+  ConfirmDownload();
+  ASSERT_TRUE(StepUntil([this] { return ReadFile(PersistentFolder() / kConfig.name) == kConfig.bytes; }, "the config"));
+  const std::string local = LocalManifest();
+  EXPECT_THAT(local, testing::Not(HasSubstr(MD5Utils::MD5(oldConfig.bytes))));
+  EXPECT_THAT(local, testing::Not(HasSubstr(MD5Utils::MD5(oldHero.bytes))));
+  // What the manifest still names, the disk holds.
+  for (const ABResFile& entry : ABResInfo(local).dicFileInfo) {
+    if (entry.isStreaming) continue;
+    EXPECT_EQ(MD5Utils::MD5(ReadFile(PersistentFolder() / entry.File)), entry.MD5) << entry.File;
+  }
+}
+
+// A local manifest that cannot be saved says so, and the retry saves it once storage takes it.
+TEST_F(VersionCheckFlowTest, ALocalManifestThatCannotBeSavedShowsTheStorageTextAndIsRetried) {
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kConfig});
+  std::filesystem::create_directories(PersistentFolder() / "ABFiles.txt" / "blocked");
+  StartCheck();
+  ConfirmDownload();
+  ASSERT_TRUE(WaitForDialog());
+  EXPECT_EQ(DialogText(), FormatText(VerCheckLang::Version_Update_SaveError(), {"ABFiles.txt"}));
+  std::filesystem::remove_all(PersistentFolder() / "ABFiles.txt");
+  Press();
+  ASSERT_TRUE(WaitForCheck());
+  EXPECT_EQ(ReadFile(PersistentFolder() / kConfig.name), kConfig.bytes);
+  EXPECT_TRUE(LocalManifest().starts_with("3|"));
+}
+
+// An update larger than the free space says so before anything is fetched, and again at each
+// press while there is not room enough.
+TEST_F(VersionCheckFlowTest, AnUpdateLargerThanTheFreeSpaceSaysSoBeforeTheDownload) {
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kConfig});
+  // An entry of 2^50 bytes fits on no test machine.
+  PublishManifest(ReadFile(ServerRoot() / "Android/ABFiles.txt") + "heroes/huge.bundle|" + MD5Utils::MD5("") +
+                  "|1125899906842624|False|3\n");
+  const std::string withFree = FormatText(VerCheckLang::Version_Update_SpaceError(), {"1073741824.00M", "@"});
+  const std::string expected = withFree.substr(0, withFree.find('@'));
+  LogCapture log;
+  StartCheck();
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    ASSERT_TRUE(WaitForDialog());
+    EXPECT_THAT(DialogText(), testing::StartsWith(expected));
+    EXPECT_EQ(DialogTitle(), VerCheckLang::ErrorTitle());
+    Press();
+  }
+  EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("Not enough free space for the update: 1125899906845624 bytes needed, ")));
+  EXPECT_EQ(Requests("/Android/" + kConfig.name), 0);
 }
 
 TEST_F(VersionCheckFlowTest, CancellingTheDownloadQuitsTheApplication) {

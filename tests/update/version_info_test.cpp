@@ -30,6 +30,28 @@ TEST(VersionInfoParse, TextThatIsNoAnswerIsAnErrorNotASilentDefault) {
     EXPECT_THROW(VersionInfo::Parse(text), std::runtime_error) << text;
 }
 
+// Numbers are JSON integers within their field's range; a fraction, an exponent form, a number
+// out of range or a boolean is the wrong type, never a value cast into range.
+TEST(VersionInfoParse, NumbersAreIntegersInRangeOrTheWrongType) {
+  for (const char* number : {"1e10", "4294967297", "2147483648", "-2147483649", "1.9", "1.0", "true", "-1e300"}) {
+    SCOPED_TRACE(number);
+    for (const char* member : {"ResVersion", "ApkState", "ServState"}) {
+      const std::string text = std::string(R"({")") + member + R"(": )" + number + "}";
+      try {
+        (void)VersionInfo::Parse(text);
+        ADD_FAILURE() << text << " was accepted";
+      } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(std::string(member) + " has the wrong type"), std::string::npos) << error.what();
+      }
+    }
+  }
+  EXPECT_EQ(VersionInfo::Parse(R"({"ResVersion": 2147483647})")->ResVersion, 2147483647);
+  EXPECT_EQ(VersionInfo::Parse(R"({"ResVersion": -2147483648})")->ResVersion, -2147483648);
+  EXPECT_EQ(VersionInfo::Parse(R"({"ApkState": 0})")->ApkState, 0);
+  // The platform list's records are read the same way.
+  EXPECT_THROW(ForcesNewerResources(R"([{"Platform": "Android", "ResVersion": 1e10}])", "Android", 1), std::runtime_error);
+}
+
 TEST(ResURL, EndsInExactlyOneSlash) {
   struct Case {
     const char* url;

@@ -21,6 +21,7 @@
 #include "engine/assets/png_image.h"
 #include "engine/core/files.h"
 #include "engine/core/text.h"
+#include "update/bundle_name.h"
 #include "update/manifest_signature.h"
 
 namespace BundleTool {
@@ -159,6 +160,8 @@ void CheckPlans(const std::vector<BundlePlan>& plans, const std::string& platfor
   std::set<std::string, std::less<>> variantBases;
   for (const BundlePlan& plan : plans) {
     CheckName(plan.name, "bundle name", plan.origin);
+    // The client refuses such names; the build refuses them first.
+    if (const auto problem = Veltra::BundleNameProblem(plan.name)) Fail(plan.origin + ": the bundle name \"" + plan.name + "\" " + *problem);
     if (plan.name == platform) Fail(plan.origin + ": makes a bundle named \"" + platform + "\", the name of the manifest bundle");
     if (const auto [twin, added] = origins.emplace(plan.name, plan.origin); !added) {
       Fail(twin->second + " and " + plan.origin + " both make the bundle \"" + plan.name + "\"");

@@ -18,7 +18,7 @@ struct KindName {
 constexpr KindName kKinds[] = {
     {"status", Fault::Kind::Status, Argument::Count},       {"reset", Fault::Kind::Reset, Argument::Count},
     {"stall", Fault::Kind::Stall, Argument::Count},         {"wrong", Fault::Kind::Wrong, Argument::None},
-    {"failfirst", Fault::Kind::FailFirst, Argument::Count}, {"redirect", Fault::Kind::Redirect, Argument::Location},
+    {"bloat", Fault::Kind::Bloat, Argument::Count},             {"failfirst", Fault::Kind::FailFirst, Argument::Count}, {"redirect", Fault::Kind::Redirect, Argument::Location},
 };
 
 [[noreturn]] void Fail(std::string_view text, const std::string& problem) {
@@ -42,7 +42,7 @@ Fault ParseFault(std::string_view text) {
   for (const KindName& candidate : kKinds) {
     if (candidate.name == kindName) kind = &candidate;
   }
-  if (!kind) Fail(text, "unknown kind \"" + std::string(kindName) + "\" (status, reset, stall, wrong, failfirst, redirect)");
+  if (!kind) Fail(text, "unknown kind \"" + std::string(kindName) + "\" (status, reset, stall, wrong, bloat, failfirst, redirect)");
   std::string_view path = text.substr(kindEnd + 1);
   Fault fault{kind->kind, {}, 0, {}};
   if (kind->argument == Argument::Count) {

@@ -5,6 +5,8 @@
 //   reset:/PATH:BYTES       announce the whole body, send BYTES of it, close the connection
 //   stall:/PATH:BYTES       announce the whole body, send BYTES of it, then nothing until shutdown
 //   wrong:/PATH             send as many bytes as the body has, every one of them changed
+//   bloat:/PATH:BYTES       send the body over and over: BYTES announced and sent, or with 0 no
+//                           length announced and no end
 //   failfirst:/PATH:N       answer 503 to the next N requests of PATH, then answer normally
 //   redirect:/PATH:LOCATION answer 302 with an empty body and "Location: LOCATION"; the path ends
 //                           at its first ':', so that LOCATION may be a URL
@@ -16,7 +18,7 @@
 namespace ResServer {
 
 struct Fault {
-  enum class Kind { Status, Reset, Stall, Wrong, FailFirst, Redirect };
+  enum class Kind { Status, Reset, Stall, Wrong, Bloat, FailFirst, Redirect };
   Kind kind = Kind::Status;
   std::string path;
   size_t value = 0;      // the status, the byte count or the number of failures, as the kind says

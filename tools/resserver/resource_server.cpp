@@ -56,6 +56,7 @@ const char* KindName(Fault::Kind kind) {
     case Fault::Kind::Reset: return "reset";
     case Fault::Kind::Stall: return "stall";
     case Fault::Kind::Wrong: return "wrong";
+    case Fault::Kind::Bloat: return "bloat";
     case Fault::Kind::FailFirst: return "failfirst";
     case Fault::Kind::Redirect: return "redirect";
   }
@@ -72,11 +73,16 @@ struct ResourceServer::State {
   // The fault to apply to this request, counting down a failfirst fault.
   std::optional<Fault> TakeFault(const std::string& path);
   void SendPart(httplib::Response& response, std::string body, size_t bytes, bool stall);
+  void SendRepeated(httplib::Response& response, std::string body, size_t announced);
   void Admin(const httplib::Request& request, httplib::Response& response);
   void Log(const httplib::Request& request, int status, size_t bytes, const std::optional<Fault>& fault);
   void Clear();
   // Waits `duration` or until the server stops; false when it stopped.
   bool Sleep(std::chrono::milliseconds duration);
+  bool IsStopping() {
+    std::lock_guard lock(mutex);
+    return stopping;
+  }
 
   Options options;
   std::filesystem::path root;
@@ -128,6 +134,10 @@ void ResourceServer::State::Answer(const httplib::Request& request, httplib::Res
     Log(request, 200, std::min(fault->value, length), fault);
     return SendPart(response, std::move(content.body), fault->value, fault->kind == Fault::Kind::Stall);
   }
+  if (fault && fault->kind == Fault::Kind::Bloat && length > 0) {
+    Log(request, 200, fault->value, fault);
+    return SendRepeated(response, std::move(content.body), fault->value);
+  }
   Log(request, 200, length, fault);
   response.set_content(std::move(content.body), request.path == "/Version" ? "application/json" : "application/octet-stream");
 }
@@ -163,6 +173,25 @@ void ResourceServer::State::SendPart(httplib::Response& response, std::string bo
                                   if (offset < sent) return sink.write(body.data() + offset, sent - offset);
                                   if (stall) Sleep(std::chrono::hours(24));
                                   return false;  // httplib closes the connection of a provider that gives up
+                                });
+}
+
+// Sends `body` again and again: `announced` bytes in all, or with 0 no length and no end; the
+// client hanging up ends it.
+void ResourceServer::State::SendRepeated(httplib::Response& response, std::string body, size_t announced) {
+  const auto piece = [body = std::move(body)](size_t offset, httplib::DataSink& sink, size_t end) {
+    const size_t start = offset % body.size();
+    return sink.write(body.data() + start, std::min(body.size() - start, end - offset));
+  };
+  if (announced == 0) {
+    response.set_chunked_content_provider("application/octet-stream", [this, piece](size_t offset, httplib::DataSink& sink) {
+      return !IsStopping() && piece(offset, sink, SIZE_MAX);
+    });
+    return;
+  }
+  response.set_content_provider(announced, "application/octet-stream",
+                                [this, piece, announced](size_t offset, size_t, httplib::DataSink& sink) {
+                                  return !IsStopping() && piece(offset, sink, announced);
                                 });
 }
 

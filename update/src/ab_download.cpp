@@ -22,16 +22,43 @@ using Tasks::RoutineBase;
 
 // Where one attempt's bytes go. The file is made when the first bytes arrive, so that a request
 // exists (and the worker counts as busy) whatever happens; a failure to make or write it ends the
-// transfer and is kept here to tell it from a network error.
+// transfer and is kept here to tell it from a network error. A body that is not the entry's size
+// ends the transfer too, before it can fill the device, and counts as a network error.
 struct Receiver {
+  std::filesystem::path folder;
   std::filesystem::path target;
+  std::filesystem::path staging;
+  uint64_t size = 0;
+  std::weak_ptr<Engine::WebRequest> request;
+  uint64_t received = 0;
   std::optional<StreamedFile> file;
+  // Bytes the staging file holds: what the bar counts for a busy worker.
+  std::shared_ptr<uint64_t> stored;
   std::string saveError;
+  std::string sizeError;
+
+  // Discards the attempt's staging file, so that the next attempt starts afresh.
+  void Drop() {
+    file.reset();
+    *stored = 0;
+  }
+
+  bool WithinSize(size_t piece) {
+    const std::shared_ptr<Engine::WebRequest> transfer = request.lock();
+    const int64_t announced = transfer ? transfer->ExpectedBytes() : -1;
+    if (announced >= 0 && static_cast<uint64_t>(announced) != size) {
+      sizeError = "the server announces " + std::to_string(announced) + " bytes for an entry of " + std::to_string(size);
+      return false;
+    }
+    received += piece;
+    if (received > size) sizeError = "more than the entry's " + std::to_string(size) + " bytes arrived";
+    return received <= size;
+  }
 
   bool Open() {
     if (file) return true;
     try {
-      file.emplace(target);
+      file.emplace(folder, target, staging);
       return true;
     } catch (const std::exception& error) {
       saveError = error.what();
@@ -39,9 +66,10 @@ struct Receiver {
     }
   }
   bool Receive(std::span<const uint8_t> piece) {
-    if (!Open()) return false;
+    if (!WithinSize(piece.size()) || !Open()) return false;
     try {
       file->Append(piece);
+      *stored += piece.size();
       return true;
     } catch (const std::exception& error) {
       saveError = error.what();
@@ -59,7 +87,7 @@ ABDownLoad::~ABDownLoad() = default;
 
 uint64_t ABDownLoad::ByteDownloaded() const {
   if (!request || request->Progress() == 0) return 0;
-  return request->DownloadedBytes();
+  return *m_storedBytes;
 }
 
 CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
@@ -68,18 +96,24 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   ABFile = std::move(file);
   if (!isReLoad) downErrorNum = 0;
 
-  const std::string url = rootURL + ABFile.File;
+  const std::string url = BundleURL(rootURL, ABFile.File);
   auto receiver = std::make_shared<Receiver>();
-  receiver->target = BundlePath(AppSetting::PersistentDataPath(), ABFile.File);
+  receiver->folder = AppSetting::PersistentDataPath();
+  receiver->target = BundlePath(receiver->folder, ABFile.File);
+  receiver->staging = StagingPath(receiver->folder, ABFile.File);
+  receiver->size = ABFile.Size;
+  m_storedBytes = std::make_shared<uint64_t>(0);
+  receiver->stored = m_storedBytes;
   Engine::WebRequestOptions options;
   options.onData = [receiver](std::span<const uint8_t> piece) { return receiver->Receive(piece); };
   request = Engine::WebRequest::Get(url, std::move(options));
+  receiver->request = request;  // the transfer starts in a later frame, so no byte is missed
   CTask<> transfer = RoutineBase::WaitForAsyncOperation(request);
   co_await transfer;
 
   if (receiver->saveError.empty() && request->HasError()) {
-    receiver->file.reset();  // the next attempt starts its temporary file afresh
-    CLog::Error("DownLoad Error:" + url + "  " + request->Error());
+    receiver->Drop();
+    CLog::Error("DownLoad Error:" + url + "  " + (receiver->sizeError.empty() ? request->Error() : receiver->sizeError));
     ++downErrorNum;
     CTask<> retry = RetryLater();
     co_await retry;
@@ -91,7 +125,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   }
   // A write that failed ended the transfer; an empty file sends no bytes, so it is made here.
   if (!receiver->saveError.empty() || !receiver->Open()) {
-    receiver->file.reset();
+    receiver->Drop();
     CTask<> retry = RetryAfterSaveFailure(receiver->saveError);
     co_await retry;
     co_return;
@@ -99,7 +133,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
 
   const std::string digest = receiver->file->FinishDigest();
   if (digest != ABFile.MD5) {
-    receiver->file.reset();
+    receiver->Drop();
     if (++downErrorNum >= FailuresPerDialog) {
       downErrorNum = 0;
       if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_MD5Error(), {ABFile.File}));
@@ -115,6 +149,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   co_await committed;
   const std::string commitError = committing.get();
   if (!commitError.empty()) {
+    receiver->Drop();
     CTask<> retry = RetryAfterSaveFailure(commitError);
     co_await retry;
     co_return;
@@ -124,6 +159,12 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
 
 CTask<> ABDownLoad::RetryAfterSaveFailure(const std::string& error) {
   CLog::Error("文件保存失败！！！！" + ABFile.File + "\n" + error);
+  // Storage that is full or read-only stays so until the user acts: tell them as often as of a
+  // failing network.
+  if (++downErrorNum >= FailuresPerDialog) {
+    downErrorNum = 0;
+    if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_SaveError(), {ABFile.File}));
+  }
   CTask<> retry = RetryLater();
   co_await retry;
 }

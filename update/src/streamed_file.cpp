@@ -13,20 +13,38 @@ namespace {
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
-}  // namespace
-
-std::filesystem::path StreamedFile::TemporaryPath(const std::filesystem::path& target) {
-  std::filesystem::path temporary = target;
-  temporary += ".part";
-  return temporary;
+// Makes `folder` and any missing folder between `base` and it. A link on the way is refused: it
+// would lead the file somewhere outside the data folder.
+void MakeFolderBelow(const std::filesystem::path& base, const std::filesystem::path& folder) {
+  const std::filesystem::path root = (base / "").parent_path();  // without a trailing separator
+  std::error_code error;
+  std::filesystem::create_directories(root, error);
+  if (error) throw std::runtime_error("cannot make the folder " + root.string() + ": " + error.message());
+  std::filesystem::path current = root;
+  for (const std::filesystem::path& segment : folder.lexically_relative(root)) {
+    if (segment == ".") continue;
+    current /= segment;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(current, error);
+    if (std::filesystem::is_symlink(status)) throw std::runtime_error("the folder " + current.string() + " is a link");
+    if (std::filesystem::is_directory(status)) continue;
+    if (!std::filesystem::create_directory(current, error) || error) {
+      throw std::runtime_error("cannot make the folder " + current.string() + ": " + error.message());
+    }
+  }
 }
 
-StreamedFile::StreamedFile(std::filesystem::path target)
-    : m_target(std::move(target)), m_temporary(TemporaryPath(m_target)) {
-  std::error_code error;
-  std::filesystem::create_directories(m_target.parent_path(), error);
-  if (error) throw std::runtime_error("cannot make the folder " + m_target.parent_path().string() + ": " + error.message());
-  m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}  // namespace
+
+StreamedFile::StreamedFile(const std::filesystem::path& base, std::filesystem::path target, std::filesystem::path temporary)
+    : m_target(std::move(target)), m_temporary(std::move(temporary)) {
+  MakeFolderBelow(base, m_target.parent_path());
+  MakeFolderBelow(base, m_temporary.parent_path());
+  // A fresh file of this process's own: whatever was left or planted under the name (a link to a
+  // file elsewhere included) is taken away, and the open refuses anything that appears meanwhile.
+  if (::unlink(m_temporary.c_str()) != 0 && errno != ENOENT) {
+    throw std::runtime_error("cannot remove " + m_temporary.string() + ": " + SystemReason(errno));
+  }
+  m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (m_fd < 0) throw std::runtime_error("cannot create " + m_temporary.string() + ": " + SystemReason(errno));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A file received in pieces: every piece is hashed and appended to "<target>.part" beside the
-// target, and only a complete, verified file is moved over the target. The slow part of finishing
+// A file received in pieces: every piece is hashed and appended to a staging file of its own (on
+// the target's file system), and only a complete, verified file is moved over the target. The slow part of finishing
 // (pushing the bytes to disk before the rename) runs on a thread of its own, so it never holds up
 // a frame.
 #include <cstdint>
@@ -15,9 +15,10 @@ namespace Veltra {
 
 class StreamedFile {
  public:
-  // Creates the target's folder and an empty temporary file. Throws std::runtime_error with the
-  // system's reason when either cannot be made.
-  explicit StreamedFile(std::filesystem::path target);
+  // Creates the folders of the target and of `temporary` below `base`, none of them a link, and
+  // `temporary` afresh. Throws std::runtime_error with the system's reason when any of them cannot
+  // be made.
+  StreamedFile(const std::filesystem::path& base, std::filesystem::path target, std::filesystem::path temporary);
   // Removes the temporary file unless Commit moved it over the target.
   ~StreamedFile();
   StreamedFile(const StreamedFile&) = delete;
@@ -30,8 +31,6 @@ class StreamedFile {
   // Syncs the temporary file to disk and renames it over the target, on a thread of its own. The
   // future holds "" on success, else the reason. The object must live until the future is ready.
   [[nodiscard]] std::future<std::string> Commit();
-
-  [[nodiscard]] static std::filesystem::path TemporaryPath(const std::filesystem::path& target);
 
  private:
   std::string FinishOnDisk();

@@ -82,6 +82,12 @@ std::string VerCheckLang::Version_Update_Error() {
 std::string VerCheckLang::Version_Update_MD5Error() {
   return GetLang("Version_Update_MD5Error", "文件MD5效验失败，正在重新下载\n{0}");
 }
+std::string VerCheckLang::Version_Update_SaveError() {
+  return GetLang("Version_Update_SaveError", "保存文件失败，存储空间可能已满或不可写入，正在重试！！！\n{0}");
+}
+std::string VerCheckLang::Version_Update_SpaceError() {
+  return GetLang("Version_Update_SpaceError", "存储空间不足，需要{0}，可用{1}，请清理空间后点击确定重试!!!");
+}
 std::string VerCheckLang::Version_Update_Confirm_Title() { return GetLang("Version_Update_Confirm_Title", "资源下载"); }
 std::string VerCheckLang::Version_Update_Confirm_Content() {
   return GetLang("Version_Update_Confirm_Content", "有资源需要下载,大小{0},\n现在是否开始下载？");

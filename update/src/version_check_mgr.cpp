@@ -39,13 +39,47 @@ using Engine::Result;
 using Tasks::CTask;
 using Tasks::RoutineBase;
 
-// The text of one GET, or the reason it failed (a network error or an HTTP error status).
-CTask<Result<std::string>> Fetch(std::string url) {
-  const std::shared_ptr<Engine::WebRequest> request = Engine::WebRequest::Get(std::move(url));
+// The most bytes each kind of whole answer may have: it is held in memory, and a server sending
+// without end must not take the device's memory with it.
+constexpr size_t MaxVersionAnswerBytes = 1 << 20;
+constexpr size_t MaxManifestBytes = 32 << 20;
+constexpr size_t MaxSignatureBytes = 64 << 10;
+
+// One answer's body as it arrives, refused once it passes its cap (announced or received).
+struct CappedBody {
+  size_t maxBytes = 0;
+  std::weak_ptr<Engine::WebRequest> request;
+  std::string text;
+  std::string tooLarge;
+
+  bool Receive(std::span<const uint8_t> piece) {
+    const std::shared_ptr<Engine::WebRequest> transfer = request.lock();
+    const int64_t announced = transfer ? transfer->ExpectedBytes() : -1;
+    const uint64_t size = announced >= 0 ? static_cast<uint64_t>(announced) : text.size() + piece.size();
+    if (size > maxBytes) {
+      tooLarge = "the answer has " + std::string(announced >= 0 ? "" : "over ") + std::to_string(size) +
+                 " bytes, more than such an answer may have (" + std::to_string(maxBytes) + ")";
+      return false;
+    }
+    text.append(reinterpret_cast<const char*>(piece.data()), piece.size());
+    return true;
+  }
+};
+
+// The text of one GET of at most `maxBytes`, or the reason it failed (a network error, an HTTP
+// error status, or an answer too large).
+CTask<Result<std::string>> Fetch(std::string url, size_t maxBytes) {
+  auto body = std::make_shared<CappedBody>();
+  body->maxBytes = maxBytes;
+  Engine::WebRequestOptions options;
+  options.onData = [body](std::span<const uint8_t> piece) { return body->Receive(piece); };
+  const std::shared_ptr<Engine::WebRequest> request = Engine::WebRequest::Get(std::move(url), std::move(options));
+  body->request = request;  // the transfer starts in a later frame, so no byte is missed
   CTask<> transfer = RoutineBase::WaitForAsyncOperation(request);
   co_await transfer;
+  if (!body->tooLarge.empty()) co_return Failure(body->tooLarge);
   if (request->HasError()) co_return Failure(request->Error());
-  co_return std::string(request->Text());
+  co_return std::move(body->text);
 }
 
 bool IsWebUrl(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
@@ -53,6 +87,24 @@ bool IsWebUrl(std::string_view url) { return url.starts_with("http://") || url.s
 // An update of empty files only is whole from the start.
 float Fraction(uint64_t part, uint64_t whole) {
   return whole == 0 ? 1.0f : static_cast<float>(part) / static_cast<float>(whole);
+}
+
+// The local manifest could not be written: storage that is full or read-only, which the user must
+// hear of as such.
+class ManifestSaveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The dialog text of a step that ended with `error`.
+std::string FailedStepText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ManifestSaveError&) {
+    return FormatText(VerCheckLang::Version_Update_SaveError(), {std::string(AppSetting::ABFiles)});
+  } catch (...) {
+    return VerCheckLang::Version_Platform_Error();
+  }
 }
 
 // The local manifest, or null when its text does not parse: the built-in manifest then stands in,
@@ -85,6 +137,10 @@ CTask<> VersionCheckMgr::Check() {
 
   CTask<> shown = RoutineBase::WaitForNextFrame();
   co_await shown;
+  std::future<void> clearing = ClearStagingFolder();
+  CTask<> cleared = WaitUntilReady(clearing);
+  co_await cleared;
+  clearing.get();
   SetVersion(0);
   SetTitle(VerCheckLang::CheckResInfo());
   RunStep([this] { return ValidationVersion(); });
@@ -105,7 +161,7 @@ CTask<> VersionCheckMgr::ValidationVersion() {
     const std::string url = VersionRequestURL(AppSetting::HTTPServerURL(), Engine::Application::Version(),
                                               AppSetting::PlatformName(), AppSetting::IsCDN, std::time(nullptr));
     CLog::Error("VersionURL:" + url);
-    CTask<Result<std::string>> request = Fetch(url);
+    CTask<Result<std::string>> request = Fetch(url, MaxVersionAnswerBytes);
     const Result<std::string> answer = co_await request;
     if (!answer) {
       ReportUnreachable(url, answer.Error(), [this] { return ValidationVersion(); });
@@ -172,6 +228,7 @@ void VersionCheckMgr::RunStep(std::function<CTask<>()> step) {
     // The dialog starts tasks of its own, which the stopping task cannot own: it opens in the
     // next update.
     self->m_failedStep = step;
+    self->m_failedStepText = FailedStepText(error);
   });
 }
 
@@ -179,7 +236,7 @@ void VersionCheckMgr::OnUpdate() {
   if (!m_failedStep) return;
   std::function<CTask<>()> step = std::move(m_failedStep);
   m_failedStep = nullptr;
-  ShowRetry(VerCheckLang::Version_Platform_Error(), std::move(step));
+  ShowRetry(std::move(m_failedStepText), std::move(step));
 }
 
 void VersionCheckMgr::ShowRetry(std::string content, std::function<CTask<>()> step) {
@@ -196,7 +253,7 @@ void VersionCheckMgr::ReportUnreachable(const std::string& url, const std::strin
 CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {
   std::string url = AppSetting::HTTPServerURL() + std::string(AppSetting::VersionFile);
   if (!AppSetting::IsCDN) url += "?t=" + UniversalSortableLocalTime(std::time(nullptr));
-  CTask<Result<std::string>> request = Fetch(url);
+  CTask<Result<std::string>> request = Fetch(url, MaxVersionAnswerBytes);
   const Result<std::string> list = co_await request;
   if (!list) co_return false;
   co_return ForcesNewerResources(list.Value(), AppSetting::PlatformName(), ResVersion);
@@ -205,7 +262,7 @@ CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {
 // [SECTION] Manifests.
 
 CTask<> VersionCheckMgr::loadStreamingABFiles() {
-  CTask<Result<std::string>> request = Fetch(AppSetting::StreamingAssetsURL() + std::string(AppSetting::ABFiles));
+  CTask<Result<std::string>> request = Fetch(AppSetting::StreamingAssetsURL() + std::string(AppSetting::ABFiles), MaxManifestBytes);
   const Result<std::string> builtIn = co_await request;
   if (!builtIn) {
     CLog::Error("Load StreamingAssets Error:" + builtIn.Error());
@@ -222,7 +279,7 @@ CTask<> VersionCheckMgr::loadPersistentABFiles() {
     CLog::Error("Use StreamingABFiles");
     co_return;
   }
-  CTask<Result<std::string>> request = Fetch(AppSetting::PersistentDataURL() + std::string(AppSetting::ABFiles));
+  CTask<Result<std::string>> request = Fetch(AppSetting::PersistentDataURL() + std::string(AppSetting::ABFiles), MaxManifestBytes);
   const Result<std::string> local = co_await request;
   if (local) persistentABRes = ParseLocalManifest(local.Value());
   if (persistentABRes) co_return;
@@ -234,13 +291,13 @@ CTask<> VersionCheckMgr::loadPersistentABFiles() {
 CTask<Result<std::string>> VersionCheckMgr::FetchRemoteManifest(std::string url) {
   // Bundles come from the same place; a local file posing as the server is refused.
   if (!IsWebUrl(url)) co_return Failure("the version answer names no web server in ResURL");
-  CTask<Result<std::string>> request = Fetch(url);
+  CTask<Result<std::string>> request = Fetch(url, MaxManifestBytes);
   Result<std::string> manifest = co_await request;
   if (!manifest) co_return manifest;
 
   const ManifestTrustSettings trust = ManifestTrustSettings::FromPackage();
   if (!IsManifestSignatureRequired(trust, url)) co_return manifest;
-  CTask<Result<std::string>> signatureRequest = Fetch(url + ".sig");
+  CTask<Result<std::string>> signatureRequest = Fetch(url + ".sig", MaxSignatureBytes);
   const Result<std::string> signature = co_await signatureRequest;
   if (!signature) co_return Failure("no signature: " + signature.Error());
   const Result<> check = CheckManifestSignature(manifest.Value(), signature.Value(), trust.publicKeyHex);
@@ -270,9 +327,32 @@ CTask<> VersionCheckMgr::loadRemoteABFiles() {
     co_return;
   }
   CLog::Error("需要更新资源数：" + std::to_string(needUpdateList.size()));
+  OfferDownload();
+}
+
+void VersionCheckMgr::OfferDownload() {
+  const uint64_t needed = totalSizeVer - downSizeVer;
+  // A download that cannot fit would only fail file by file: the user hears of it first.
+  if (const std::optional<uint64_t> free = FreeSpace(AppSetting::PersistentDataPath()); free && *free < needed) {
+    CLog::Error("Not enough free space for the update: " + std::to_string(needed) + " bytes needed, " +
+                std::to_string(*free) + " free");
+    checkUI->Confirm([this] { OfferDownload(); }, nullptr,
+                     FormatText(VerCheckLang::Version_Update_SpaceError(), {getSizeString(needed), getSizeString(*free)}),
+                     VerCheckLang::ErrorTitle(), true);
+    return;
+  }
   checkUI->Confirm([this] { RunStep([this] { return updateABFile(); }); }, [] { Utils::ApplicationQuit(); },
-                   FormatText(VerCheckLang::Version_Update_Confirm_Content(), {getSizeString(totalSizeVer - downSizeVer)}),
+                   FormatText(VerCheckLang::Version_Update_Confirm_Content(), {getSizeString(needed)}),
                    VerCheckLang::Version_Update_Confirm_Title(), false);
+}
+
+std::optional<uint64_t> VersionCheckMgr::FreeSpace(std::filesystem::path folder) {
+  // The data folder may not exist yet: its nearest existing parent is on the same storage.
+  std::error_code error;
+  while (!std::filesystem::exists(folder, error) && folder.has_relative_path()) folder = folder.parent_path();
+  const std::filesystem::space_info space = std::filesystem::space(folder, error);
+  if (error) return std::nullopt;
+  return space.available;
 }
 
 bool VersionCheckMgr::PersistentFileExists(std::string_view file) {
@@ -284,11 +364,12 @@ std::future<void> VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
   std::string text = std::to_string(isAllUpdate ? remoteABRes->Version : 0) + "|" + remoteABRes->VersionData + "\n";
   for (const ABResFile& file : remoteABRes->dicFileInfo) {
     const ABResFile* written = &file;
-    // Until its file has arrived an entry keeps what the local manifest said, so that a run
-    // ended now fetches it again instead of trusting an older file under the new digest.
+    // Until its file has arrived an entry names no digest at all: its stored file may be renamed
+    // over at any moment, so neither the old digest nor the new one is sure to match it. A run
+    // ended now fetches it again. A file inside the package is never replaced and keeps its entry.
     if (!isAllUpdate && m_pendingFiles.contains(file.File)) {
       written = persistentABRes ? persistentABRes->dicFileInfo.Find(file.File) : nullptr;
-      if (written == nullptr) continue;
+      if (written == nullptr || !written->isStreaming) continue;
     }
     text += written->GetFileString();
     text += '\n';
@@ -296,8 +377,21 @@ std::future<void> VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
   // Syncing to disk may wait for the write-back of a large bundle: never on the main thread.
   std::filesystem::path folder = AppSetting::PersistentDataPath();  // read here, not on the thread
   return std::async(std::launch::async, [text = std::move(text), folder = std::move(folder)] {
-    std::filesystem::create_directories(folder);
-    Engine::Files::WriteAtomically(folder / AppSetting::ABFiles, text);
+    try {
+      std::filesystem::create_directories(folder);
+      Engine::Files::WriteAtomically(folder / AppSetting::ABFiles, text);
+    } catch (const std::exception& error) {
+      throw ManifestSaveError(std::string("cannot save the local manifest: ") + error.what());
+    }
+  });
+}
+
+std::future<void> VersionCheckMgr::ClearStagingFolder() {
+  std::filesystem::path staging = std::filesystem::path(AppSetting::PersistentDataPath()) / StagingFolder;
+  return std::async(std::launch::async, [staging = std::move(staging)] {
+    std::error_code error;
+    std::filesystem::remove_all(staging, error);
+    if (error) CLog::Error("Cannot remove the files of earlier downloads in " + staging.string() + ": " + error.message());
   });
 }
 
@@ -316,10 +410,16 @@ CTask<> VersionCheckMgr::updateABFile() {
     };
     for (size_t i = 0; i < workers; ++i) downList.push_back(std::make_shared<ABDownLoad>(remoteVersion.ResURL, showError));
   }
+  // Before the first file is renamed over its old one, the manifest on disk stops vouching for
+  // every file this download replaces.
+  std::future<void> saving = saveABFileInfo(false);
+  CTask<> entriesWithdrawn = WaitUntilReady(saving);
+  co_await entriesWithdrawn;
+  saving.get();
+
   uint64_t loadCompleteSize = 0;
   DownloadSpeedSampler speed(Engine::Time::RealtimeSinceStartup());
   InterimSavePolicy interimSave;
-  std::future<void> saving;
 
   while (true) {
     uint64_t loadingSize = 0;

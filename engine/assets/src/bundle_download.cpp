@@ -38,6 +38,8 @@ BundleDownload::BundleDownload(std::string url, std::string bundleName, std::str
 
 BundleDownload::~BundleDownload() = default;
 
+AssetBundle* BundleDownload::GetAssetBundle() const { return m_bundle.Get(); }
+
 std::shared_ptr<BundleDownload> BundleDownload::Plain(std::string url, std::string bundleName) {
   return Begin(std::shared_ptr<BundleDownload>(new BundleDownload(std::move(url), std::move(bundleName), "")));
 }

@@ -37,33 +37,36 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 
 // The node internals that the node kinds below need.
 struct NodeAccess {
-  // A block of at least `size` bytes for a new node; counts the node as live.
-  [[nodiscard]] static void* TakeBlock(std::size_t size, uint32_t& sizeClass) {
-    sizeClass = NodeBlocks::ClassOf(size);
-    ++RoutineBase::s_nodes.live;
+  // A pooled block of the size class, or null.
+  [[nodiscard]] static RoutineBase* TakePooled(uint32_t sizeClass) noexcept {
     RoutineBase* pooled = s_freeBlocks[sizeClass];
     if (pooled == nullptr) [[unlikely]]
-      return NodeBlocks::Fresh(sizeClass);
-    s_freeBlocks[sizeClass] = pooled->m_outer;
+      return nullptr;
+    s_freeBlocks[sizeClass] = pooled->m_nextSibling;
+    pooled->m_nextSibling = nullptr;
     NodeBlocks::UnpoisonBlock(pooled, sizeClass);
     return pooled;
   }
-  // Gives a released node's block back to its free list (linked through m_outer).
+  // Gives a released node's block back to its free list (linked through m_nextSibling).
   static void GiveBack(RoutineBase& node) noexcept {
     const uint32_t sizeClass = node.m_blockClass;
-    node.m_outer = s_freeBlocks[sizeClass];
+    node.m_nextSibling = s_freeBlocks[sizeClass];
     s_freeBlocks[sizeClass] = &node;
-    --RoutineBase::s_nodes.live;
     NodeBlocks::PoisonBehindHeader(&node, sizeof(RoutineBase), sizeClass);
   }
   // Counted when asked (reports and tests), not on every release.
   [[nodiscard]] static std::size_t PooledBlocks() noexcept {
     std::size_t count = 0;
     for (RoutineBase* block : s_freeBlocks)
-      for (; block != nullptr; block = block->m_outer) ++count;
+      for (; block != nullptr; block = block->m_nextSibling) ++count;
     return count;
   }
-  static void CountPooled() noexcept { RoutineBase::s_nodes.pooled = PooledBlocks(); }
+  // Live nodes are every block ever carved but the pooled ones: nothing counts on the hot paths.
+  static void CountPooled() noexcept {
+    RoutineBase::s_nodes.pooled = PooledBlocks();
+    RoutineBase::s_nodes.live = static_cast<int32_t>(s_carvedBlocks - RoutineBase::s_nodes.pooled);
+  }
+  static inline std::size_t s_carvedBlocks = 0;
   static inline RoutineBase* s_freeBlocks[NodeBlocks::kClassCount] = {};
   // The running task that a new task becomes a child of; throws "Routine is dead!" if it is dead.
   [[nodiscard]] static RoutineBase* Creator() {
@@ -74,29 +77,56 @@ struct NodeAccess {
   }
   static void Setup(RoutineBase& node, bool yield, RoutineBase* creator) noexcept { node.Setup(yield, creator); }
   static void SetBlockClass(RoutineBase& node, uint32_t sizeClass) noexcept {
-    node.m_blockClass = static_cast<uint16_t>(sizeClass);
+    node.m_blockClass = static_cast<uint8_t>(sizeClass);
   }
   static void SetOps(RoutineBase& node, const NodeOps* ops) noexcept { node.m_ops = ops; }
   [[nodiscard]] static const NodeOps* OpsOf(const RoutineBase& node) noexcept { return node.m_ops; }
-  static void CountBody(int32_t delta) noexcept { RoutineBase::s_bodies.live += delta; }
+  // Nodes without a body (leaves, combined waits, foreign tasks not given their body yet) are
+  // counted; live bodies are the other live nodes, worked out when reported.
+  static void CountBodiless(int32_t delta) noexcept { s_bodilessNodes += delta; }
+  static void CountBodies() noexcept {
+    CountPooled();
+    RoutineBase::s_bodies.live = RoutineBase::s_nodes.live - s_bodilessNodes;
+  }
+  static inline int32_t s_bodilessNodes = 0;
   template <class Node>
   static void DestroyResult(Node& node) noexcept {
     node.DestroyResult();
   }
+  template <class Node>
+  static void ConstructBehindHeader(Node& node) noexcept {
+    node.ConstructBehindHeader();
+  }
 };
 
-// Constructs a node of type `Node` at the start of a block of `blockSize` bytes.
+template <class Node>
+[[gnu::noinline]] Node* FreshNode(const NodeOps* ops, uint32_t sizeClass) {
+  Node* node = ::new (NodeBlocks::Fresh(sizeClass)) Node(ops);
+  ++NodeAccess::s_carvedBlocks;
+  NodeAccess::SetBlockClass(*node, sizeClass);
+  return node;
+}
+
+// A node of type `Node` at the start of a block of `blockSize` bytes. The header is constructed
+// once, in a fresh block, and lives as long as the block: releasing a node leaves it in its
+// constructed state (no id, parent, children, waiter, manager or root slot), so a reused block
+// only takes the new kind's ops and constructs what lies behind the header.
 template <class Node>
 Node* NewNode(const NodeOps* ops, std::size_t blockSize = sizeof(Node)) {
-  uint32_t sizeClass = 0;
-  void* block = NodeAccess::TakeBlock(blockSize, sizeClass);
-  Node* node = ::new (block) Node(ops);
-  NodeAccess::SetBlockClass(*node, sizeClass);
+  const uint32_t sizeClass = NodeBlocks::ClassOf(blockSize);
+  if (ops->stepBody == nullptr) NodeAccess::CountBodiless(1);  // ops is a constant where this is inlined
+  RoutineBase* pooled = NodeAccess::TakePooled(sizeClass);
+  if (pooled == nullptr) [[unlikely]]
+    return FreshNode<Node>(ops, sizeClass);
+  auto* node = static_cast<Node*>(pooled);
+  NodeAccess::SetOps(*node, ops);
+  NodeAccess::ConstructBehindHeader(*node);
   return node;
 }
 
 template <class T>
 void ReleaseLeaf(RoutineBase& node) noexcept {
+  NodeAccess::CountBodiless(-1);
   NodeAccess::DestroyResult(static_cast<TaskRoutine<T>&>(node));
   NodeAccess::GiveBack(node);
 }
@@ -162,6 +192,8 @@ class TaskRoutine : public RoutineBase {
  protected:
   // The result lives from the node's construction to its release; the header outlives both.
   ~TaskRoutine() {}  // NOLINT: the result is destroyed by DestroyResult, the header never
+  // What a reused block constructs (NewNode): the result; the header is already there.
+  void ConstructBehindHeader() noexcept { std::construct_at(&m_result); }
 
  private:
   friend struct Internal::NodeAccess;
@@ -194,6 +226,7 @@ class TaskRoutine<void> : public RoutineBase {
 
  protected:
   ~TaskRoutine() = default;
+  void ConstructBehindHeader() noexcept {}
 
  private:
   friend struct Internal::NodeAccess;
@@ -234,8 +267,12 @@ class [[nodiscard]] CTask {
   // Awaiter role, used by co_await: GetAwaiter (which starts the task), IsCompleted,
   // AwaitOnCompleted, GetResult.
   bool await_ready() const {
-    if (IsNextFrameWait()) return false;
-    Internal::ThrowIfStale(m_routine, m_useId);
+    if (m_routine == nullptr) [[unlikely]] {
+      if (IsNextFrameWait()) return false;
+      Internal::ThrowStale(m_routine);
+    }
+    if (m_routine->UseId() != m_useId) [[unlikely]]
+      Internal::ThrowStale(m_routine);
     return m_routine->GetAwaiter()->IsCompleted();
   }
   template <class Promise>
@@ -289,6 +326,10 @@ template <class T>
 class ForeignNode final : public TaskRoutine<T> {
  public:
   using TaskRoutine<T>::TaskRoutine;
+  void ConstructBehindHeader() noexcept {
+    TaskRoutine<T>::ConstructBehindHeader();
+    body = ForeignBody{};
+  }
   ForeignBody body;
 };
 
@@ -302,7 +343,7 @@ template <class T>
 void ReleaseForeign(RoutineBase& node) noexcept {
   auto& foreign = static_cast<ForeignNode<T>&>(node);
   const ForeignBody body = std::exchange(foreign.body, ForeignBody{});
-  if (body.step != nullptr) NodeAccess::CountBody(-1);
+  if (body.step == nullptr) NodeAccess::CountBodiless(-1);
   if (body.release != nullptr) body.release(body.context);
   NodeAccess::DestroyResult(static_cast<TaskRoutine<T>&>(foreign));
   NodeAccess::GiveBack(node);
@@ -321,7 +362,7 @@ void StartForeign(TaskRoutine<T>& task, ForeignBody body) {
   if (NodeAccess::OpsOf(task) != &kForeignLeafOps<T> || body.step == nullptr) ThrowNotCreated();
   static_cast<ForeignNode<T>&>(task).body = body;
   NodeAccess::SetOps(task, &kForeignOps<T>);
-  NodeAccess::CountBody(1);
+  NodeAccess::CountBodiless(-1);
 }
 
 // [SECTION] Coroutine bodies: the node sits in front of the coroutine frame, in one block.
@@ -348,78 +389,69 @@ void DestroyCoroutine(RoutineBase& node) noexcept {
 template <class T>
 inline constexpr NodeOps kCoroutineOps{&StepCoroutine<T>, &DestroyCoroutine<T>, nullptr, false};
 
+template <class T>
+class TaskPromise;
+
+// The promise holds nothing: its node sits at a fixed distance in front of the frame that holds
+// the promise, so the node is found by address arithmetic, and the frame is a pointer smaller.
+template <class T>
 class PromiseBase {
  public:
   std::suspend_always initial_suspend() const noexcept { return {}; }
   std::suspend_always final_suspend() const noexcept { return {}; }
-  void unhandled_exception() const {
-    if (!m_node->IsDead()) m_node->SetException(std::current_exception());
+  void unhandled_exception() {
+    TaskRoutine<T>& node = Node();
+    if (!node.IsDead()) node.SetException(std::current_exception());
   }
 
   // Only tasks can be awaited inside a task body: a foreign awaiter would resume the body behind
   // the task system's back.
-  template <class T>
-  CTask<T> await_transform(CTask<T> task) const noexcept {
+  template <class U>
+  CTask<U> await_transform(CTask<U> task) const noexcept {
     return task;
   }
 
-  void AwaitOnCompleted(RoutineBase& awaited) const { m_node->AwaitOnCompleted(awaited); }
-  void AwaitNextFrame() const { m_node->AwaitNextFrame(); }
+  void AwaitOnCompleted(RoutineBase& awaited) { Node().AwaitOnCompleted(awaited); }
+  void AwaitNextFrame() { Node().AwaitNextFrame(); }
 
- protected:
-  RoutineBase* m_node = nullptr;
-};
-
-template <class T>
-class TaskPromise final : public PromiseBase {
- public:
   static void* operator new(std::size_t frameSize) {
     auto* node = NewNode<TaskRoutine<T>>(&kCoroutineOps<T>, kFrameOffset<T> + frameSize);
-    NodeAccess::CountBody(1);
     return FrameOf<T>(*node);
   }
   static void operator delete(void* frame, std::size_t /*frameSize*/) noexcept {
     TaskRoutine<T>* node = NodeOfFrame<T>(frame);
-    NodeAccess::CountBody(-1);
     NodeAccess::DestroyResult(*node);
     NodeAccess::GiveBack(*node);
   }
 
   CTask<T> get_return_object() {
-    // The frame starts where operator new put it, right behind the node.
-    TaskRoutine<T>* node = NodeOfFrame<T>(std::coroutine_handle<TaskPromise>::from_promise(*this).address());
-    assert(NodeAccess::OpsOf(*node) == &kCoroutineOps<T>);
-    NodeAccess::Setup(*node, false, NodeAccess::Creator());
-    m_node = node;
-    return CTask<T>(node);
+    TaskRoutine<T>& node = Node();
+    assert(NodeAccess::OpsOf(node) == &kCoroutineOps<T>);
+    NodeAccess::Setup(node, false, NodeAccess::Creator());
+    return CTask<T>(&node);
   }
+
+ protected:
+  // The frame starts where operator new put it, right behind the node.
+  TaskRoutine<T>& Node() noexcept {
+    return *NodeOfFrame<T>(
+        std::coroutine_handle<TaskPromise<T>>::from_promise(static_cast<TaskPromise<T>&>(*this)).address());
+  }
+};
+
+template <class T>
+class TaskPromise final : public PromiseBase<T> {
+ public:
   template <class U>
   void return_value(U&& value) {
-    static_cast<TaskRoutine<T>*>(m_node)->SetResult(T(std::forward<U>(value)));
+    this->Node().SetResult(T(std::forward<U>(value)));
   }
 };
 
 template <>
-class TaskPromise<void> final : public PromiseBase {
+class TaskPromise<void> final : public PromiseBase<void> {
  public:
-  static void* operator new(std::size_t frameSize) {
-    auto* node = NewNode<TaskRoutine<void>>(&kCoroutineOps<void>, kFrameOffset<void> + frameSize);
-    NodeAccess::CountBody(1);
-    return FrameOf<void>(*node);
-  }
-  static void operator delete(void* frame, std::size_t /*frameSize*/) noexcept {
-    NodeAccess::CountBody(-1);
-    NodeAccess::GiveBack(*NodeOfFrame<void>(frame));
-  }
-
-  CTask<> get_return_object() {
-    TaskRoutine<void>* node = NodeOfFrame<void>(std::coroutine_handle<TaskPromise>::from_promise(*this).address());
-    assert(NodeAccess::OpsOf(*node) == &kCoroutineOps<void>);
-    NodeAccess::Setup(*node, false, NodeAccess::Creator());
-    m_node = node;
-    return CTask<>(node);
-  }
-  void return_void() const noexcept { static_cast<TaskRoutine<void>*>(m_node)->SetResult(); }
+  void return_void() noexcept { Node().SetResult(); }
 };
 
 }  // namespace Internal

@@ -141,7 +141,8 @@ class RoutineBase {
   void Start() {
     if (m_manager == nullptr) [[unlikely]]
       ThrowNoManager();
-    if (m_state == State::NotStarted) Step();
+    // No trampoline hands a tail to a start: only continuing a waiter does (see Step).
+    if (m_state == State::NotStarted) StepWith(nullptr);
   }
   // Runs one step; also what children and waits call to continue this task. Inline: it is the
   // path of every resume; everything but running the body is out of line.
@@ -181,7 +182,7 @@ class RoutineBase {
   static void ClearPools();
   static void Report();
   // Live bodies (coroutine frames and foreign bodies) / 0: a body lives in its node's block.
-  [[nodiscard]] static const Internal::UseCounts& StateMachinePool() noexcept { return s_bodies; }
+  [[nodiscard]] static const Internal::UseCounts& StateMachinePool() noexcept;
   // Live task nodes / pooled node blocks.
   [[nodiscard]] static const Internal::UseCounts& Pool() noexcept;
   [[nodiscard]] static Internal::TypedPool<IResumerBase>& ResumerPool() noexcept { return s_resumerPool; }
@@ -233,7 +234,7 @@ class RoutineBase {
   void Stop(const std::exception_ptr& exception) {
     const bool wasAlive = m_id != 0;
     m_id = 0;
-    m_attention = 1;
+    m_attention |= kAttention;
     if (m_firstChild != nullptr) ReleaseChildren();
     if ((m_waiter != nullptr) | (m_rootSlot >= 0)) [[unlikely]]
       AfterStop(wasAlive, exception);
@@ -251,7 +252,7 @@ class RoutineBase {
     m_prevSibling = newParent->m_lastChild;
     (m_prevSibling != nullptr ? m_prevSibling->m_nextSibling : newParent->m_firstChild) = this;
     newParent->m_lastChild = this;
-    newParent->m_attention = 1;
+    newParent->m_attention |= kAttention;
   }
   void Unlink() noexcept {
     if (m_parent == nullptr) return;
@@ -264,13 +265,13 @@ class RoutineBase {
   void MarkFinished() noexcept {
     if (m_id == 0) return;
     m_state = State::Finished;
-    m_attention = 1;
+    m_attention |= kAttention;
   }
 
   // Shared by the combined waits (waits.h). Each returns true when the combined task must be
   // finished at once: every member finished (all) or one did (any) while it was being started.
   template <class Range>
-  static bool AttachAll(RoutineBase* combined, const Range& routines);
+  static bool AttachAll(RoutineBase* combined, const Range& routines, uint32_t& pendingMembers);
   template <class Range>
   static bool AttachAny(RoutineBase* combined, const Range& routines);
   template <class Range>
@@ -281,27 +282,27 @@ class RoutineBase {
   static RoutineBase* MaterializedNextFrame();
 
   // Node internals, for the node kinds (ctask.h, waits.h). Hot fields first: one cache line
-  // serves a next-frame resume.
+  // serves a next-frame resume. The header is kept to 96 bytes because a coroutine frame follows
+  // it in the same block: a small body's node and frame then fit a 192-byte block, and a frame
+  // of a million waiting tasks streams that much less memory.
   uint64_t m_id = 0;
   uint64_t m_useId = 0;
-  State m_state = State::NotStarted;
+  State m_state : 8 = State::NotStarted;
+  uint8_t m_flags = 0;  // kBodyRunning while its body runs
+  // Bits set by whatever makes the end of a body step more than a return: kAttention (the task
+  // stopped, finished or gained children), kReleasePending (it must be released).
+  uint8_t m_attention = 0;
+  uint8_t m_blockClass = 0;
   int32_t m_rootSlot = -1;  // index in its manager's roots, or -1
   const Internal::NodeOps* m_ops;
   RoutineBase* m_firstChild = nullptr;
-  RoutineBase* m_outer = nullptr;  // while stepping: the task that was running; while pooled: the next free block
-  uint32_t m_pendingMembers = 0;   // combined WaitForAll: members not yet finished, +1 while attaching
-  uint16_t m_blockClass = 0;
-  uint8_t m_flags = 0;
-  // Set by whatever makes the end of a body step more than a return: the task stopped, finished,
-  // gained children, or must be released.
-  uint8_t m_attention = 0;
   RoutineBase* m_waiter = nullptr;
   uint64_t m_waiterId = 0;
   RoutineManager* m_manager = nullptr;
   RoutineBase* m_parent = nullptr;
   RoutineBase* m_lastChild = nullptr;
   RoutineBase* m_prevSibling = nullptr;
-  RoutineBase* m_nextSibling = nullptr;
+  RoutineBase* m_nextSibling = nullptr;  // while pooled: the next free block of its size
 
  private:
   // Where a finishing task leaves the waiter to continue when a trampoline runs it (routine_base.cpp).
@@ -311,6 +312,7 @@ class RoutineBase {
   };
 
   static constexpr uint8_t kBodyRunning = 1;
+  static constexpr uint8_t kAttention = 1;
   static constexpr uint8_t kReleasePending = 2;
 
   [[noreturn]] static void ThrowDead();
@@ -330,12 +332,13 @@ class RoutineBase {
     m_prevSibling = last;
     (last != nullptr ? last->m_nextSibling : creator->m_firstChild) = this;
     creator->m_lastChild = this;
-    creator->m_attention = 1;
+    creator->m_attention |= kAttention;
   }
   void Reset() noexcept;
   void AfterStop(bool wasAlive, const std::exception_ptr& exception);
   void ReleaseChildren();
   static void ReleaseDetached(RoutineBase* child);
+  static void ReleaseDeadDetached(RoutineBase* child);
   void StopLiveChildren();
   void SweepChildren();
   void AfterBody(Continuation* tail);
@@ -360,17 +363,28 @@ class RoutineBase {
     m_attention = 0;
     if (m_firstChild != nullptr) [[unlikely]] {
       StopLiveChildren();
-      m_attention = 1;  // they are swept after the body
+      m_attention = kAttention;  // they are swept after the body
     }
 
-    m_outer = s_current;  // the stepping stack is this link through the running nodes
+    // The stepping stack is a link through the running steps: each remembers the task that was
+    // running when it began.
+    RoutineBase* const outer = s_current;
     s_current = this;
     m_flags = kBodyRunning;
     m_ops->stepBody(*this);  // bodies catch their own exceptions
-    m_flags &= ~kBodyRunning;
-    s_current = m_outer;
-    if (m_attention != 0) [[unlikely]]
-      AfterBody(tail);
+    m_flags = 0;
+    s_current = outer;
+    if (m_attention != 0) [[unlikely]] {
+      // The usual end of a task that finished at once (an awaited child, a WaitForAll member):
+      // nobody to tell and nothing to sweep, so stopping it is only clearing its id.
+      if (FinishedAlone())
+        m_id = 0;
+      else
+        AfterBody(tail);
+    }
+  }
+  [[nodiscard]] bool FinishedAlone() const noexcept {
+    return (m_state == State::Finished) & (m_firstChild == nullptr) & (m_waiter == nullptr) & (m_rootSlot < 0);
   }
 
 

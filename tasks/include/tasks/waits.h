@@ -33,11 +33,30 @@ template <class T>
 inline constexpr NodeOps kAnyOps{nullptr, &ReleaseLeaf<T>, &AnyMemberFinished<T>, false};
 inline constexpr NodeOps kAnyOfUntypedOps{nullptr, &ReleaseLeaf<void>, nullptr, false};
 
-// The combined task: a leaf child of the running task, `Running` from the start.
+// The combined task of a WaitForAll: a leaf that counts its members that have not finished.
 template <class T>
-TaskRoutine<T>* NewCombined(const NodeOps* ops) {
+class CombinedNode final : public TaskRoutine<T> {
+ public:
+  using TaskRoutine<T>::TaskRoutine;
+  void ConstructBehindHeader() noexcept {
+    TaskRoutine<T>::ConstructBehindHeader();
+    pendingMembers = 0;
+  }
+  uint32_t pendingMembers = 0;  // +1 while attaching
+};
+
+// The members of a WaitForAll still to finish, or null for a task that is no WaitForAll.
+template <class T>
+uint32_t* PendingMembersOf(TaskRoutine<T>& node) noexcept {
+  if (!NodeAccess::OpsOf(node)->watchesMembers) return nullptr;
+  return &static_cast<CombinedNode<T>&>(node).pendingMembers;
+}
+
+// The combined task: a leaf child of the running task, `Running` from the start.
+template <class T, class Node = TaskRoutine<T>>
+Node* NewCombined(const NodeOps* ops) {
   RoutineBase* creator = NodeAccess::Creator();
-  auto* combined = NewNode<TaskRoutine<T>>(ops);
+  auto* combined = NewNode<Node>(ops);
   NodeAccess::Setup(*combined, true, creator);
   return combined;
 }
@@ -81,10 +100,10 @@ void RoutineBase::ReleaseResumer(IResumer<T>* resumer) {
 }
 
 template <class Range>
-bool RoutineBase::AttachAll(RoutineBase* combined, const Range& routines) {
+bool RoutineBase::AttachAll(RoutineBase* combined, const Range& routines, uint32_t& pendingMembers) {
   const uint64_t combinedId = combined->m_id;
   // Held while attaching, so that members finishing meanwhile cannot finish the wait early.
-  combined->m_pendingMembers = 1;
+  pendingMembers = 1;
   for (const auto& entry : routines) {
     RoutineBase* member = Internal::RoutineOf(entry);
     member->SetParent(combined);
@@ -101,9 +120,9 @@ bool RoutineBase::AttachAll(RoutineBase* combined, const Range& routines) {
     }
     if (member->m_waiter == combined && member->m_waiterId == combinedId) continue;  // listed twice
     member->OnCompleted(*combined);
-    ++combined->m_pendingMembers;
+    ++pendingMembers;
   }
-  return --combined->m_pendingMembers == 0;
+  return --pendingMembers == 0;
 }
 
 template <class Range>
@@ -128,7 +147,8 @@ template <class T>
 void TaskRoutine<T>::StepAll()
   requires Internal::IsVector<T>::value
 {
-  if (m_pendingMembers != 0 && --m_pendingMembers != 0) return;
+  uint32_t* const pending = Internal::PendingMembersOf(*this);
+  if (pending != nullptr && *pending != 0 && --*pending != 0) return;
   using Element = typename T::value_type;
   T results;
   results.reserve(Children().size());
@@ -150,9 +170,10 @@ void TaskRoutine<T>::StepAny() {
 
 template <class T>
 CTask<std::vector<T>> RoutineBase::WaitForAll(std::span<const CTask<T>> routines) {
-  auto* combined = Internal::NewCombined<std::vector<T>>(&Internal::kAllOps<std::vector<T>>);
+  auto* combined = Internal::NewCombined<std::vector<T>, Internal::CombinedNode<std::vector<T>>>(
+      &Internal::kAllOps<std::vector<T>>);
   const CTask<std::vector<T>> result(combined);
-  if (AttachAll(combined, routines)) combined->StepAll();
+  if (AttachAll(combined, routines, combined->pendingMembers)) combined->StepAll();
   return result;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // One download worker of the resource update: fetches one manifest entry from the resource server,
 // checks its MD5 digest and puts the file into persistent storage, retrying every 2 seconds until
-// it succeeds.
+// it succeeds. Every fifth failed attempt of an entry, whether the network, the digest or the
+// storage failed, shows an error dialog saying which.
 //
-// The body never sits in memory: it is hashed as it arrives and streamed into a temporary file
-// beside the target ("<target>.part"), which replaces the target only once the digest matches and
+// The body never sits in memory: it is hashed as it arrives and streamed into a staging file
+// (StagingPath, update/bundle_name.h), which replaces the target only once the digest matches and
 // the bytes are on disk. A run killed at any moment leaves the old file or the new one.
 #include <cstdint>
 #include <functional>
@@ -31,7 +32,8 @@ class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
   ABDownLoad(std::string rooturl, ErrorDialog showError);
   ~ABDownLoad();
 
-  // Bytes the current attempt has received; 0 before it has any.
+  // Bytes the current attempt has received and stored; 0 before it has any, and once its staging
+  // file is discarded (a failed write, a network error, a wrong digest).
   [[nodiscard]] uint64_t ByteDownloaded() const;
   // Idle or finished: the worker may take a new entry.
   [[nodiscard]] bool IsCanDownload() const { return isDownload || !request; }
@@ -44,7 +46,8 @@ class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
   Tasks::CTask<> DownloadAsync(ABResFile file, bool isReLoad = false);
 
  private:
-  // Logs a failed write and tries again later; such failures are not counted towards the dialog.
+  // Logs a failed write and tries again later; every fifth failure of the entry (of any kind)
+  // shows the storage dialog.
   Tasks::CTask<> RetryAfterSaveFailure(const std::string& error);
   // Starts the next attempt at the current entry after the retry delay.
   Tasks::CTask<> RetryLater();
@@ -55,6 +58,8 @@ class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
   std::string rootURL;
   int32_t downErrorNum = 0;
   ErrorDialog m_showError;
+  // Bytes the current attempt's staging file holds.
+  std::shared_ptr<uint64_t> m_storedBytes = std::make_shared<uint64_t>(0);
 };
 
 }  // namespace Veltra

@@ -55,6 +55,10 @@ class VerCheckLang {
   static std::string Version_Update_Complate();
   static std::string Version_Update_Error();
   static std::string Version_Update_MD5Error();
+  // A file (`{0}`) that storage did not take: full or read-only.
+  static std::string Version_Update_SaveError();
+  // Storage with too little room for the update: `{0}` needed, `{1}` free.
+  static std::string Version_Update_SpaceError();
   static std::string Version_Update_Confirm_Title();
   static std::string Version_Update_Confirm_Content();
 

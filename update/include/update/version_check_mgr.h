@@ -10,6 +10,8 @@
 // every file it names is checked before it becomes a path.
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <functional>
 #include <future>
 #include <memory>
@@ -72,10 +74,19 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // Writes the local manifest as it stands now; the writing goes on on a thread of its own.
   std::future<void> saveABFileInfo(bool isAllUpdate);
   void SetComplate(ABResInfo& abRes);
+  // The download's confirmation, or first the dialog saying that storage has too little room for
+  // it, whose button looks again.
+  void OfferDownload();
+  // Bytes free for this process on the storage of `folder`; nothing when the system cannot say.
+  static std::optional<uint64_t> FreeSpace(std::filesystem::path folder);
+  // Removes what downloads of earlier runs left in the staging folder; no download runs before
+  // the check's own, and none of those files is ever resumed. On a thread of its own.
+  static std::future<void> ClearStagingFolder();
 
   // Runs a step of the check as a root task. Should it end with an exception (an answer that is
   // no JSON, a manifest that does not parse, a failed save), the exception is logged and the
-  // dialog offers to run the step again.
+  // dialog offers to run the step again: with the storage text after a failed save of the local
+  // manifest, else with the platform-error text.
   void RunStep(std::function<Tasks::CTask<>()> step);
   void OnUpdate() override;
   // The error dialog with one button that runs `step` again.
@@ -100,8 +111,9 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   bool isUpdateCheckComplete = false;
   // The workers of the download; kept here so that a retry after an error goes on with them.
   std::vector<std::shared_ptr<ABDownLoad>> downList;
-  // A step that ended with an exception, to offer again.
+  // A step that ended with an exception, to offer again, and the dialog's text for it.
   std::function<Tasks::CTask<>()> m_failedStep;
+  std::string m_failedStepText;
   // Queued entries whose file has not arrived yet: interim saves write their previous local state.
   std::unordered_set<std::string> m_pendingFiles;
 };

@@ -43,7 +43,7 @@ class BundleDownload : public AsyncOperation {
   // The loaded bundle once done without error. Null when the bytes are no valid bundle (or a
   // bundle of that name is loaded already): Error() then stays "" and the reader's reason is
   // logged as an error.
-  AssetBundle* GetAssetBundle() const { return m_bundle.Get(); }
+  AssetBundle* GetAssetBundle() const;
   // Done, and served from the cache without a request.
   bool CameFromCache() const { return m_cameFromCache; }
 

@@ -26,6 +26,7 @@
 #include "shell/clog.h"
 #include "shell/managers.h"
 #include "shell/mgr.h"
+#include "shell/mgr_setup.h"
 #include "ui/ui_mgr.h"
 #include "update/ver_check_lang.h"
 #include "update/version_check_mgr.h"
@@ -90,7 +91,7 @@ void Main::LogSys() {
 
 void Main::OnFirstFrame() {
   AppSetting::SetHttpServer();
-  Mgr::Initialize();
+  MgrSetup::Initialize();
   Scripting::Watchdog::SetLastResort(&QuitWithoutMainThread);
   Mgr::Task->Run(StartTask(), [](std::exception_ptr stopped) {
     if (stopped) OnStartFailed(stopped);

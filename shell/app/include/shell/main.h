@@ -56,9 +56,9 @@ void RegisterShellComponents();
 // the log switch, the bundle manager's statics, the update screen's language table, the editor's
 // configuration holder, the labels' script lookup, the script watchdog's slow-call setting and
 // stop request, every Mgr field and Main::I. For tests and benchmarks that run the shell many
-// times in one process; the
-// managers themselves are components, and end with the player's world. Defined beside
-// Mgr::Initialize, so that a new manager's field is restored by one more line there.
+// times in one process; the managers themselves are components, and end with the player's world.
+// Defined beside MgrSetup::Initialize, so that a new manager's field is restored by one more line
+// there.
 void RestoreShellStartState();
 
 }  // namespace Veltra

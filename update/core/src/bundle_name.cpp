@@ -1,5 +1,8 @@
 #include "update/bundle_name.h"
 
+#include <cctype>
+
+#include "engine/core/text.h"
 #include "text_fields.h"
 #include "update/manifest_error.h"
 
@@ -20,6 +23,14 @@ std::optional<std::string> CharacterProblem(unsigned char c) {
   return std::nullopt;
 }
 
+std::optional<std::string> ReservedProblem(std::string_view firstSegment) {
+  const std::string lower = Engine::AsciiLower(firstSegment);
+  for (const std::string_view reserved : ReservedNames) {
+    if (lower == Engine::AsciiLower(reserved)) return "takes the reserved name \"" + std::string(reserved) + "\"";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> BundleNameProblem(std::string_view name) {
@@ -28,6 +39,7 @@ std::optional<std::string> BundleNameProblem(std::string_view name) {
   for (const char c : name) {
     if (auto problem = CharacterProblem(static_cast<unsigned char>(c))) return problem;
   }
+  if (auto problem = ReservedProblem(name.substr(0, name.find('/')))) return problem;
   for (size_t start = 0;;) {
     const size_t end = name.find('/', start);
     if (auto problem = SegmentProblem(name.substr(start, end - start))) return problem;
@@ -45,6 +57,27 @@ void CheckBundleName(std::string_view name) {
 std::filesystem::path BundlePath(const std::filesystem::path& folder, std::string_view name) {
   CheckBundleName(name);
   return folder / std::filesystem::path(std::string(name));
+}
+
+std::string BundleURL(std::string_view rootURL, std::string_view name) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url(rootURL);
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = std::isalnum(byte) != 0 && byte < 0x80;
+    if (plain || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      url += c;
+    } else {
+      url += '%';
+      url += kHex[byte >> 4];
+      url += kHex[byte & 0xF];
+    }
+  }
+  return url;
+}
+
+std::filesystem::path StagingPath(const std::filesystem::path& folder, std::string_view name) {
+  return BundlePath(folder / StagingFolder, name);
 }
 
 }  // namespace Veltra

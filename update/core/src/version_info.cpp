@@ -1,7 +1,10 @@
 #include "update/version_info.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -9,14 +12,35 @@
 namespace Veltra {
 namespace {
 
+// A JSON integer that `T` holds exactly; a fraction, an exponent form, a boolean or a number out
+// of range is none (the library would convert them all, casting out-of-range floats undefinedly).
+template <class T>
+std::optional<T> ExactInteger(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<uint64_t>();
+    if (number <= static_cast<uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(number);
+  } else if (value.is_number_integer()) {
+    const auto number = value.get<int64_t>();
+    if (number >= std::numeric_limits<T>::min() && number <= std::numeric_limits<T>::max()) return static_cast<T>(number);
+  }
+  return std::nullopt;
+}
+
 template <class T>
 void ReadMember(const nlohmann::json& answer, const char* name, T& field) {
   const auto member = answer.find(name);
   if (member == answer.end()) return;
-  try {
-    field = member->get<T>();
-  } catch (const nlohmann::json::exception&) {
-    throw std::runtime_error(std::string("the version answer's ") + name + " has the wrong type");
+  const auto wrongType = [name] { return std::runtime_error(std::string("the version answer's ") + name + " has the wrong type"); };
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    const std::optional<T> number = ExactInteger<T>(*member);
+    if (!number) throw wrongType();
+    field = *number;
+  } else {
+    try {
+      field = member->get<T>();
+    } catch (const nlohmann::json::exception&) {
+      throw wrongType();
+    }
   }
 }
 

@@ -1,4 +1,4 @@
-#include "shell/mgr.h"
+#include "shell/mgr_setup.h"
 
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
@@ -10,6 +10,7 @@
 #include "shell/clog.h"
 #include "shell/main.h"
 #include "shell/managers.h"
+#include "shell/mgr.h"
 #include "ui/ui_mgr.h"
 #include "update/ver_check_lang.h"
 #include "update/version_check_mgr.h"
@@ -25,24 +26,24 @@ std::optional<std::string> ScriptLangText(std::string_view key, int32_t type) {
 
 }  // namespace
 
-void Mgr::Initialize() {
-  Assetbundle = AssetbundleMgr::Create();
-  Net = NetMgr::Create();
-  UI = UIMgr::Create();
-  ILR = ILRMgr::Create();
-  VersionCheck = VersionCheckMgr::Create();
-  Gizmos = GizmosMgr::Create();
-  Task = CTaskMgr::Create();
+void MgrSetup::Initialize() {
+  Mgr::Assetbundle = AssetbundleMgr::Create();
+  Mgr::Net = NetMgr::Create();
+  Mgr::UI = UIMgr::Create();
+  Mgr::ILR = ILRMgr::Create();
+  Mgr::VersionCheck = VersionCheckMgr::Create();
+  Mgr::Gizmos = GizmosMgr::Create();
+  Mgr::Task = CTaskMgr::Create();
   UILangText::HotFixGetLang = ScriptLangText;
 }
 
-void Mgr::Dispose() {
-  if (Assetbundle) Assetbundle->Dispose();
-  if (Net) Net->Dispose();
-  if (UI) UI->Dispose();
-  if (ILR) ILR->Dispose();
-  if (VersionCheck) VersionCheck->Dispose();
-  if (Task) Task->StopAll();
+void MgrSetup::Dispose() {
+  if (Mgr::Assetbundle) Mgr::Assetbundle->Dispose();
+  if (Mgr::Net) Mgr::Net->Dispose();
+  if (Mgr::UI) Mgr::UI->Dispose();
+  if (Mgr::ILR) Mgr::ILR->Dispose();
+  if (Mgr::VersionCheck) Mgr::VersionCheck->Dispose();
+  if (Mgr::Task) Mgr::Task->StopAll();
 }
 
 void RestoreShellStartState() {

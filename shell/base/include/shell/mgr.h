@@ -1,6 +1,7 @@
 #pragma once
 // The manager registry. Every manager is one component on the persistent scene object
-// "__Manager__"; Mgr keeps a handle to each, created once at start-up in a fixed order.
+// "__Manager__"; Mgr keeps a handle to each, created once at start-up in a fixed order by
+// MgrSetup::Initialize (shell/mgr_setup.h, at the top of the shell, which knows every subsystem).
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
@@ -44,12 +45,6 @@ class Mgr {
   static inline Engine::Ref<VersionCheckMgr> VersionCheck;
   static inline Engine::Ref<GizmosMgr> Gizmos;
   static inline Engine::Ref<CTaskMgr> Task;
-
-  // Creates the managers (or finds them on the existing host) and fills the registry. Defined at the
-  // top of the shell (target shell), which knows every subsystem.
-  static void Initialize();
-  // Disposes the managers in registry order and stops every root task; the fields stay set.
-  static void Dispose();
 };
 
 }  // namespace Veltra
