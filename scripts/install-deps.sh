@@ -11,6 +11,7 @@ packages=(
   libsodium-dev                      # manifest signatures (Ed25519)
   libpolyclipping-dev                # engine/nav: inflating and joining navigation polygons
   libbox2d-dev                       # engine/physics2d
+  libabsl-dev                        # engine/assets: loaded bundles by name (flat hash map)
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev                   # bench/
   libmono-2.0-dev mono-runtime mono-mcs libmono-debugger-soft4.0a-cil  # script runtime, C# compiler, debugger agent

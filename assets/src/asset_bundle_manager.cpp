@@ -184,7 +184,7 @@ Engine::BundleDownload* AssetBundleManager::GetAssetBundleWWW(std::string_view a
 
 std::string AssetBundleManager::RemapVariantName(const std::string& assetBundleName) {
   if (!m_AssetBundleManifest) return assetBundleName;
-  const std::vector<std::string> withVariant = m_AssetBundleManifest->GetAllAssetBundlesWithVariant();
+  const std::vector<std::string>& withVariant = m_AssetBundleManifest->GetAllAssetBundlesWithVariant();
   const std::string_view base = BaseAndVariant(assetBundleName).first;
   constexpr int32_t kNotActive = INT32_MAX - 1;
   int32_t bestFit = INT32_MAX;
@@ -275,13 +275,24 @@ void AssetBundleManager::OnUpdate() {
   }
   for (const std::string& name : keysToRemove) m_DownloadingWWWs.erase(name);
 
-  // Operations may start others while they update: walk by index and re-read the size.
-  for (std::size_t i = 0; i < m_InProgressOperations.size();) {
-    if (m_InProgressOperations[i]->Update())
-      ++i;
-    else
-      m_InProgressOperations.erase(m_InProgressOperations.begin() + static_cast<std::ptrdiff_t>(i));
+  // Operations may start others while they update: walk by index and re-read the size. The ones
+  // that go on are moved up over the finished ones in one pass, keeping their order, so finishing
+  // many operations in one frame costs one walk of the list. An update that throws leaves the list
+  // whole: the gap left so far is closed before the exception goes on.
+  std::vector<std::shared_ptr<AssetBundleLoadOperation>>& operations = m_InProgressOperations;
+  std::size_t kept = 0;
+  std::size_t i = 0;
+  try {
+    for (; i < operations.size(); ++i) {
+      if (!operations[i]->Update()) continue;
+      if (kept != i) operations[kept] = std::move(operations[i]);
+      ++kept;
+    }
+  } catch (...) {
+    operations.erase(operations.begin() + static_cast<std::ptrdiff_t>(kept), operations.begin() + static_cast<std::ptrdiff_t>(i));
+    throw;
   }
+  operations.resize(kept);
 }
 
 // [SECTION] Operations.
@@ -308,7 +319,15 @@ Engine::Asset* AssetBundleLoadAssetOperationFull::GetAsset() {
 }
 
 bool AssetBundleLoadManifestOperation::Update() {
+  const bool hadRequest = m_Request != nullptr;
   AssetBundleLoadAssetOperationFull::Update();
+  if (m_Request && !hadRequest && !m_Request->IsDone()) {
+    // Installed as soon as the load completes, at the start of its frame: a task waiting for the
+    // manifest then sees it in that frame, not one later, after this driver's next update.
+    m_Request->AddCompleted([request = m_Request.get()](Engine::AsyncOperation&) {
+      AssetBundleManager::SetAssetBundleManifestObject(dynamic_cast<Engine::BundleManifest*>(request->GetAsset()));
+    });
+  }
   if (m_Request && m_Request->IsDone()) {
     AssetBundleManager::SetAssetBundleManifestObject(GetAsset<Engine::BundleManifest>());
     return false;

@@ -1,6 +1,8 @@
 // Loading bundles with their dependencies from the bundle cache, against reading the same bytes
-// raw from disk, in one run: 200 bundles of mixed sizes (one large asset each, so both sides read
-// every byte), in chains of ten dependencies, through the shell's bundle manager.
+// raw from disk, in one run: 200 and 2 000 bundles of mixed sizes (one large asset each, so both
+// sides read every byte), in chains of ten dependencies, through the shell's bundle manager. Besides
+// the whole time it reports the time spent issuing the loads (per load, which stays flat when
+// issuing is linear) and the longest frame while they ran, frames stepped back to back.
 //   bench_bundles [--rounds N]
 #include <algorithm>
 #include <chrono>
@@ -30,7 +32,6 @@ namespace {
 using AssetBundles::AssetBundleManager;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kBundles = 200;
 constexpr int kChain = 10;  // bundle k depends on k-1 inside each chain of ten
 
 struct Fixture {
@@ -51,12 +52,12 @@ std::vector<uint8_t> Payload(int k, std::mt19937& random) {
   return bytes;
 }
 
-Fixture MakeFixture(const std::filesystem::path& root) {
+Fixture MakeFixture(const std::filesystem::path& root, int bundles) {
   Fixture fixture{root, {}, {}, {}, 0};
   const std::filesystem::path cache = root / "data" / "BundleCache";
   std::filesystem::create_directories(cache);
   std::mt19937 random(7);
-  for (int k = 0; k < kBundles; ++k) {
+  for (int k = 0; k < bundles; ++k) {
     const std::vector<uint8_t> file = Engine::WriteBundle({{"Data" + std::to_string(k), Engine::AssetType::TextAsset, Payload(k, random)}});
     Engine::BundleManifestEntry entry;
     entry.hash = Engine::Md5Hex(file);
@@ -74,9 +75,16 @@ Fixture MakeFixture(const std::filesystem::path& root) {
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
+struct ManagerRun {
+  double seconds = 0;
+  double issuingSeconds = 0;
+  double longestFrameSeconds = 0;
+  int64_t frames = 0;
+};
+
 // One player run: the manifest installed as the version check would leave it, then every bundle's
 // asset loaded, frames stepped as fast as they go until all are done.
-double LoadThroughManager(const Fixture& fixture) {
+ManagerRun LoadThroughManager(const Fixture& fixture) {
   Engine::PlayerOptions options;
   options.packageDir = fixture.root / "package";
   options.dataDir = fixture.root / "data";
@@ -96,24 +104,34 @@ double LoadThroughManager(const Fixture& fixture) {
   Engine::SceneObject::Create(AssetBundleManager::DriverName)->AddComponent<AssetBundleManager>();
   for (const std::string& name : fixture.names) AssetBundleManager::assetBundleURL[name] = "http://127.0.0.1:9/" + name;
 
+  ManagerRun run;
   const Clock::time_point start = Clock::now();
   std::vector<std::shared_ptr<AssetBundles::AssetBundleLoadAssetOperation>> loads;
-  for (int k = 0; k < kBundles; ++k)
+  loads.reserve(fixture.names.size());
+  for (size_t k = 0; k < fixture.names.size(); ++k)
     loads.push_back(AssetBundleManager::LoadAssetAsync(fixture.names[k], "Data" + std::to_string(k), Engine::AssetType::TextAsset));
+  run.issuingSeconds = Seconds(start);
+  // Loads issued in a frame count towards that frame, as a component issuing them would.
+  run.longestFrameSeconds = run.issuingSeconds;
   const auto allDone = [&] { return std::ranges::all_of(loads, [](const auto& load) { return load->IsDone(); }); };
-  const Engine::Testing::StepOptions backToBack{.deltaSeconds = 0.016f, .betweenFrames = std::chrono::milliseconds(0)};
-  const Engine::Testing::SteppedFrames stepped = Engine::Testing::StepFramesUntil(player, allDone, backToBack);
-  if (!stepped) return std::fprintf(stderr, "%s\n", stepped.Describe("the loads' end", backToBack).c_str()), std::exit(1), 0.0;
-  const double seconds = Seconds(start);
+  // Capped in wall time, as the tests' stepping is, so a broken build ends instead of hanging.
+  while (!allDone()) {
+    if (Seconds(start) > 120) std::fprintf(stderr, "the loads did not end within 120 s\n"), std::exit(1);
+    const Clock::time_point frameStart = Clock::now();
+    player.Step(0.016f);
+    ++run.frames;
+    run.longestFrameSeconds = std::max(run.longestFrameSeconds, Seconds(frameStart));
+  }
+  run.seconds = Seconds(start);
   uint64_t loaded = 0;
   for (const auto& load : loads) {
     const auto* asset = load->GetAsset<Engine::TextAsset>();
-    if (!asset) return std::fprintf(stderr, "an asset did not load\n"), std::exit(1), 0.0;
+    if (!asset) std::fprintf(stderr, "an asset did not load\n"), std::exit(1);
     loaded += asset->Bytes().size();
   }
   if (loaded == 0) std::exit(1);
   AssetBundleManager::RestoreStartState();
-  return seconds;
+  return run;
 }
 
 // Every file into a buffer of its own, all kept to the end, as loaded assets are kept.
@@ -131,28 +149,56 @@ double ReadRaw(const Fixture& fixture) {
   return seconds;
 }
 
+struct Figures {
+  ManagerRun manager{1e9, 1e9, 1e9, 0};  // the best of each figure over the rounds
+  double raw = 1e9;
+  double megabytes = 0;
+};
+
+Figures Measure(const std::filesystem::path& root, int bundles, int rounds) {
+  const Fixture fixture = MakeFixture(root, bundles);
+  Figures figures;
+  figures.megabytes = static_cast<double>(fixture.bytes) / (1 << 20);
+  for (int round = 0; round < rounds; ++round) {  // interleaved, best of each: a shared machine is noisy
+    figures.raw = std::min(figures.raw, ReadRaw(fixture));
+    const ManagerRun run = LoadThroughManager(fixture);
+    figures.manager.seconds = std::min(figures.manager.seconds, run.seconds);
+    figures.manager.issuingSeconds = std::min(figures.manager.issuingSeconds, run.issuingSeconds);
+    figures.manager.longestFrameSeconds = std::min(figures.manager.longestFrameSeconds, run.longestFrameSeconds);
+    figures.manager.frames = run.frames;
+  }
+  std::filesystem::remove_all(root / "data");
+  return figures;
+}
+
+void Print(int bundles, int rounds, const Figures& figures) {
+  const double megabytes = figures.megabytes;
+  const ManagerRun& manager = figures.manager;
+  std::printf("%d bundles, %.1f MB, dependency chains of %d, best of %d rounds\n", bundles, megabytes, kChain, rounds);
+  std::printf("  bundle manager from the cache  %8.2f ms  %8.0f MB/s  (%lld frames)\n", manager.seconds * 1e3,
+              megabytes / manager.seconds, static_cast<long long>(manager.frames));
+  std::printf("  raw read of the same files     %8.2f ms  %8.0f MB/s\n", figures.raw * 1e3, megabytes / figures.raw);
+  std::printf("  ratio %.2fx (target at most 1.2x)\n", manager.seconds / figures.raw);
+  std::printf("  issuing the loads %.2f ms, %.2f us a load\n", manager.issuingSeconds * 1e3, manager.issuingSeconds * 1e6 / bundles);
+  std::printf("  longest frame %.2f ms (target at most 16.7 ms)\n", manager.longestFrameSeconds * 1e3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 5;
+  int rounds = 3;
   if (argc == 3 && std::strcmp(argv[1], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[2]));
   char pattern[] = "/tmp/bench-bundles-XXXXXX";
   const std::filesystem::path root = mkdtemp(pattern);
   std::filesystem::create_directories(root / "package");
   Engine::Files::WriteAtomically(root / "package" / "app.json",
                                  R"({"identifier": "bench", "version": "1", "productName": "bench", "settings": {"ExtName": ".bundle"}})");
-  const Fixture fixture = MakeFixture(root);
-
-  double managerBest = 1e9, rawBest = 1e9;
-  for (int round = 0; round < rounds; ++round) {  // interleaved, best of each: a shared machine is noisy
-    rawBest = std::min(rawBest, ReadRaw(fixture));
-    managerBest = std::min(managerBest, LoadThroughManager(fixture));
-  }
-  const double megabytes = static_cast<double>(fixture.bytes) / (1 << 20);
-  std::printf("%d bundles, %.1f MB, dependency chains of %d, best of %d rounds\n", kBundles, megabytes, kChain, rounds);
-  std::printf("  bundle manager from the cache  %8.2f ms  %8.0f MB/s\n", managerBest * 1e3, megabytes / managerBest);
-  std::printf("  raw read of the same files     %8.2f ms  %8.0f MB/s\n", rawBest * 1e3, megabytes / rawBest);
-  std::printf("  ratio %.2fx (target at most 1.2x)\n", managerBest / rawBest);
+  const Figures small = Measure(root, 200, rounds);
+  Print(200, rounds, small);
+  const Figures large = Measure(root, 2000, rounds);
+  Print(2000, rounds, large);
+  const double perLoadGrowth = (large.manager.issuingSeconds / 2000) / (small.manager.issuingSeconds / 200);
+  std::printf("issuing a load at 2 000 bundles against 200: %.2fx (linear issuing keeps it near 1x)\n", perLoadGrowth);
   std::filesystem::remove_all(root);
   return 0;
 }

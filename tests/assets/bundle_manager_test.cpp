@@ -101,6 +101,19 @@ TEST_F(BundleTest, RegisteredLocationsWinAndOthersComeFromTheBaseURL) {
   EXPECT_EQ(server->RequestCount(std::string("/") + kGreeting), 1);
 }
 
+TEST_F(BundleTest, TheManifestIsInstalledAtTheStartOfTheFrameItsLoadCompletesIn) {
+  RegisterBundles(FileBase());
+  const auto manifest = AssetBundleManager::Initialize();
+  // Seen before any component of the frame, as a task waiting for the manifest sees it.
+  bool installedWhenDone = false;
+  player->AddFrameHook(Engine::FrameHook::FrameStart, [&] {
+    if (manifest->IsDone()) installedWhenDone = AssetBundleManager::AssetBundleManifestObject() != nullptr;
+  });
+  ASSERT_TRUE(StepUntil([&] { return manifest->IsDone(); }));
+  EXPECT_TRUE(installedWhenDone);
+  EXPECT_NE(AssetBundleManager::AssetBundleManifestObject(), nullptr);
+}
+
 // A bare name would be requested as a host name; such a load fails at once instead.
 TEST_F(BundleTest, WithAnEmptyBaseURLAnUnregisteredBundleFailsWithoutARequest) {
   RegisterBundles(FileBase());

@@ -15,6 +15,7 @@
 #include "engine/core/time.h"
 #include "engine/serialize/component_registry.h"
 #include "asset_test_support.h"
+#include "test_support/step_until.h"
 
 namespace Engine {
 namespace {
@@ -108,6 +109,49 @@ TEST_F(AssetBundleTest, AnAsyncLoadOfAMissingOrMistypedAssetGivesNullAndAnError)
   EXPECT_TRUE(orphan->IsDone());
   EXPECT_EQ(orphan->GetAsset(), nullptr);
   EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("\"ui\" was unloaded before asset \"Logo\"")));
+}
+
+TEST_F(AssetBundleTest, LoadsFromABundleFileAreReadOffTheMainThreadAndCompleteInTheOrderAsked) {
+  const std::filesystem::path file = DataDir() / "notes.bundle";
+  const std::vector<uint8_t> bytes = MakeBundle({{"A", AssetType::TextAsset, std::string(4096, 'a')},
+                                                 {"B", AssetType::TextAsset, "bee"},
+                                                 {"C", AssetType::TextAsset, std::string(100000, 'c')},
+                                                 {"Logo", AssetType::Texture, std::string(kTextureJson)}});
+  WriteFile(file, std::string(bytes.begin(), bytes.end()));
+  const Result<AssetBundle*> opened = AssetBundle::LoadFromFile(file, "notes");
+  ASSERT_TRUE(opened) << opened.Error();
+  AssetBundle* bundle = opened.Value();
+
+  std::vector<std::string> completed;
+  std::vector<std::shared_ptr<AssetBundleRequest>> requests;
+  for (const char* name : {"C", "A", "B"}) {
+    requests.push_back(bundle->LoadAssetAsync(name, AssetType::TextAsset));
+    requests.back()->AddCompleted([&completed, name](AsyncOperation&) { completed.emplace_back(name); });
+    EXPECT_FALSE(requests.back()->IsDone()) << name;  // never inside the call
+  }
+  ASSERT_TRUE(StepUntil(*player, [&] { return completed.size() == requests.size(); }));
+  EXPECT_THAT(completed, ElementsAre("C", "A", "B"));
+  EXPECT_EQ(AssetAs<TextAsset>(requests[0]->GetAsset())->Text(), std::string(100000, 'c'));
+  EXPECT_EQ(AssetAs<TextAsset>(requests[2]->GetAsset())->Text(), "bee");
+  EXPECT_EQ(requests[1]->GetAsset(), bundle->LoadAsset<TextAsset>("A"));  // one object per asset
+
+  // An asset already loaded needs no read: the next frame completes it, as for a bundle in memory.
+  const auto again = bundle->LoadAssetAsync("A", AssetType::TextAsset);
+  player->Step(kShortFrame);
+  ASSERT_TRUE(again->IsDone());
+  EXPECT_EQ(again->GetAsset(), requests[1]->GetAsset());
+
+  // A bundle unloaded while a read from it is in flight: the load ends with no asset and says why.
+  LogCapture log;
+  const auto orphan = bundle->LoadAssetAsync("Logo", AssetType::Texture);
+  bundle->Unload(false);
+  ASSERT_TRUE(StepUntil(*player, [&] { return orphan->IsDone(); }));
+  EXPECT_EQ(orphan->GetAsset(), nullptr);
+  EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("\"notes\" was unloaded before asset \"Logo\"")));
+  // The name is free again.
+  EXPECT_EQ(AssetBundle::Find("notes"), nullptr);
+  EXPECT_TRUE(AssetBundle::LoadFromFile(file, "notes"));
+  EXPECT_NE(AssetBundle::Find("notes"), nullptr);
 }
 
 TEST_F(AssetBundleTest, UnloadKeepsOrDestroysTheLoadedAssets) {

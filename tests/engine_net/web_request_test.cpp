@@ -281,11 +281,12 @@ TEST_F(WebRequestTest, APollDeliversForABoundedTimeAndTheRestArrivesInLaterFrame
 
 // While the player waits for its next frame the transfers go on, so a frame's poll finds the bytes
 // already received; the completion still comes with a frame.
-TEST_F(WebRequestTest, BetweenFramesTheBodyArrivesAndTheNextFrameCompletesTheRequest) {
+TEST_F(WebRequestTest, ARequestMovesFromWhenItIsMadeAndTheNextFramesPollCompletesIt) {
   const std::string body = PatternBytes(1'000'000);
   Serve("idle.bin", body);
+  // No frame in between: the request went to the transfer engine when it was made, and the idle
+  // wait between frames moves it to its end.
   const auto request = WebRequest::Get(server.Url("/idle.bin"));
-  StepFrame();  // the frame's poll hands the request over
   const auto capped = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (request->DownloadedBytes() < body.size() && std::chrono::steady_clock::now() < capped) {
     Player::Current()->WaitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 #include "asset_codec_private.h"
@@ -16,10 +17,9 @@ using Internal::AssetStore;
 
 // A reader of the bundle's header and index, or the reason there is none; `what` starts the reason.
 template <class MakeSource>
-Result<std::unique_ptr<BundleReader>> OpenReader(MakeSource makeSource, const std::string& what) {
-  AssetStore::Current();  // fails clearly without a player, before any work
+Result<std::shared_ptr<const BundleReader>> OpenReader(MakeSource makeSource, const std::string& what) {
   try {
-    return std::make_unique<BundleReader>(makeSource());
+    return std::shared_ptr<const BundleReader>(std::make_shared<BundleReader>(makeSource()));
   } catch (const std::exception& problem) {
     return Failure(what + ": " + problem.what());
   }
@@ -32,26 +32,31 @@ void AssetBundleRequest::Finish(Asset* asset) {
   Complete();
 }
 
-AssetBundle::AssetBundle(std::string name, std::unique_ptr<BundleReader> reader) : m_name(std::move(name)), m_reader(std::move(reader)) {}
+AssetBundle::AssetBundle(std::string name, std::shared_ptr<const BundleReader> reader) : m_name(std::move(name)), m_reader(std::move(reader)) {}
 
 AssetBundle::~AssetBundle() = default;
 
-Result<AssetBundle*> AssetBundle::Register(std::unique_ptr<BundleReader> reader, std::string name) {
+Result<AssetBundle*> AssetBundle::Register(std::shared_ptr<const BundleReader> reader, std::string name) {
   AssetStore& store = AssetStore::Current();
   if (store.FindBundle(name)) return Failure("a bundle named \"" + name + "\" is loaded already; unload it first");
   return store.Adopt(std::unique_ptr<AssetBundle>(new AssetBundle(std::move(name), std::move(reader))));
 }
 
 Result<AssetBundle*> AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, std::string name) {
-  Result<std::unique_ptr<BundleReader>> reader =
+  AssetStore::Current();  // fails clearly without a player, before any work
+  Result<std::shared_ptr<const BundleReader>> reader =
       OpenReader([&bytes] { return BundleSource::FromMemory(std::move(bytes)); }, "bundle \"" + name + "\"");
   if (!reader) return Failure(reader.Error());
   return Register(std::move(reader).Value(), std::move(name));
 }
 
+Result<std::shared_ptr<const BundleReader>> AssetBundle::OpenFile(const std::filesystem::path& path, const std::string& name) {
+  return OpenReader([&path] { return BundleSource::FromFile(path); }, "bundle \"" + name + "\" (" + path.string() + ")");
+}
+
 Result<AssetBundle*> AssetBundle::LoadFromFile(const std::filesystem::path& path, std::string name) {
-  Result<std::unique_ptr<BundleReader>> reader =
-      OpenReader([&path] { return BundleSource::FromFile(path); }, "bundle \"" + name + "\" (" + path.string() + ")");
+  AssetStore::Current();  // fails clearly without a player, before any work
+  Result<std::shared_ptr<const BundleReader>> reader = OpenFile(path, name);
   if (!reader) return Failure(reader.Error());
   return Register(std::move(reader).Value(), std::move(name));
 }
@@ -81,20 +86,42 @@ bool AssetBundle::Contains(std::string_view assetName) const {
 
 Asset* AssetBundle::LoadAsset(std::string_view assetName, AssetType type) { return Load(assetName, type, false); }
 
+std::string AssetBundle::Describe(std::string_view assetName, AssetType type) const {
+  return "bundle \"" + m_name + "\", asset \"" + std::string(assetName) + "\" (" + std::string(ToString(type)) + ")";
+}
+
 Asset* AssetBundle::Load(std::string_view assetName, AssetType type, bool reportMissing) {
-  auto describe = [&] { return "bundle \"" + m_name + "\", asset \"" + std::string(assetName) + "\" (" + std::string(ToString(type)) + ")"; };
   const BundleIndexEntry* entry = m_reader->Find(assetName, type);
   if (!entry) {
-    if (reportMissing) Log::Error(describe() + (Contains(assetName) ? ": the bundle holds that asset only as another type" : ": no such asset"));
+    if (reportMissing)
+      Log::Error(Describe(assetName, type) + (Contains(assetName) ? ": the bundle holds that asset only as another type" : ": no such asset"));
     return nullptr;
   }
-  Ref<Asset>& loaded = m_loaded[{entry->name, type}];
-  if (Asset* alive = loaded.Get()) return alive;
+  if (IsLoaded(*entry, type)) return m_loaded.at({entry->name, type}).Get();
+  std::vector<uint8_t> payload;
+  std::string readError;
   try {
-    loaded = AssetStore::Current().Adopt(Internal::AssetCodec::Decode(type, entry->name, m_reader->ReadPayload(*entry), describe()));
+    payload = m_reader->ReadPayload(*entry);
+  } catch (const std::exception& problem) {
+    readError = problem.what();
+  }
+  return Adopt(*entry, type, std::move(payload), readError);
+}
+
+bool AssetBundle::IsLoaded(const BundleIndexEntry& entry, AssetType type) const {
+  const auto loaded = m_loaded.find({entry.name, type});
+  return loaded != m_loaded.end() && loaded->second.Get() != nullptr;
+}
+
+Asset* AssetBundle::Adopt(const BundleIndexEntry& entry, AssetType type, std::vector<uint8_t> payload, const std::string& readError) {
+  Ref<Asset>& loaded = m_loaded[{entry.name, type}];
+  if (Asset* alive = loaded.Get()) return alive;  // loaded meanwhile, while its bytes were read
+  try {
+    if (!readError.empty()) throw std::runtime_error(readError);
+    loaded = AssetStore::Current().Adopt(Internal::AssetCodec::Decode(type, entry.name, std::move(payload), Describe(entry.name, type)));
   } catch (const std::exception& problem) {
     // A payload that can not be read or decoded is an error whoever asked.
-    Log::Error(describe() + ": " + problem.what());
+    Log::Error(Describe(entry.name, type) + ": " + problem.what());
     return nullptr;
   }
   return loaded.Get();
@@ -102,12 +129,39 @@ Asset* AssetBundle::Load(std::string_view assetName, AssetType type, bool report
 
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string assetName, AssetType type) {
   std::shared_ptr<AssetBundleRequest> request(new AssetBundleRequest());
+  const BundleIndexEntry* entry = m_reader->Find(assetName, type);
+  if (entry && !m_reader->InMemory() && !IsLoaded(*entry, type)) {
+    LoadFromFileAsync(request, *entry, type);
+    return request;
+  }
   AssetStore::Current().RunNextFrame([request, bundle = Ref<AssetBundle>(this), name = std::move(assetName), type, bundleName = m_name] {
     AssetBundle* live = bundle.Get();
     if (!live) Log::Error("bundle \"" + bundleName + "\" was unloaded before asset \"" + name + "\" could be loaded from it");
     request->Finish(live ? live->Load(name, type, true) : nullptr);
   });
   return request;
+}
+
+// The payload is read on the bundle-read worker and decoded on the main thread.
+void AssetBundle::LoadFromFileAsync(const std::shared_ptr<AssetBundleRequest>& request, const BundleIndexEntry& entry, AssetType type) {
+  struct Read {
+    std::vector<uint8_t> payload;
+    std::string error;
+  };
+  auto read = std::make_shared<Read>();
+  AssetStore::Current().ReadOffMainThread(
+      [read, reader = m_reader, entry] {
+        try {
+          read->payload = reader->ReadPayload(entry);
+        } catch (const std::exception& problem) {
+          read->error = problem.what();
+        }
+      },
+      [read, request, bundle = Ref<AssetBundle>(this), entry, type, bundleName = m_name] {
+        AssetBundle* live = bundle.Get();
+        if (!live) Log::Error("bundle \"" + bundleName + "\" was unloaded before asset \"" + entry.name + "\" could be loaded from it");
+        request->Finish(live ? live->Adopt(entry, type, std::move(read->payload), read->error) : nullptr);
+      });
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {

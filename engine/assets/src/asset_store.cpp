@@ -31,17 +31,22 @@ void AssetStore::Release(Asset* asset) {
 }
 
 AssetBundle* AssetStore::Adopt(std::unique_ptr<AssetBundle> bundle) {
-  m_bundles.push_back(std::move(bundle));
-  return m_bundles.back().get();
+  AssetBundle* adopted = m_bundles.emplace_back(std::move(bundle)).get();
+  m_bundlesByName[adopted->Name()] = adopted;
+  return adopted;
 }
 
 void AssetStore::Release(AssetBundle* bundle) {
+  if (!bundle) return;
+  const auto named = m_bundlesByName.find(bundle->Name());
+  if (named != m_bundlesByName.end() && named->second == bundle) m_bundlesByName.erase(named);
   std::erase_if(m_bundles, [bundle](const auto& owned) { return owned.get() == bundle; });
 }
 
 AssetBundle* AssetStore::FindBundle(std::string_view name) const {
-  const auto found = std::ranges::find_if(m_bundles, [name](const auto& bundle) { return bundle->Name() == name; });
-  return found == m_bundles.end() ? nullptr : found->get();
+  // Debian's Abseil keeps a string_view type of its own.
+  const auto found = m_bundlesByName.find(absl::string_view(name.data(), name.size()));
+  return found == m_bundlesByName.end() ? nullptr : found->second;
 }
 
 std::vector<AssetBundle*> AssetStore::Bundles() const {
@@ -51,6 +56,10 @@ std::vector<AssetBundle*> AssetStore::Bundles() const {
 }
 
 void AssetStore::RunNextFrame(std::function<void()> job) { m_jobs.push_back(std::move(job)); }
+
+void AssetStore::ReadOffMainThread(std::function<void()> readOnWorker, std::function<void()> thenOnMainThread) {
+  m_reads.Submit(std::move(readOnWorker), std::move(thenOnMainThread));
+}
 
 void AssetStore::Run() {
   const std::vector<std::function<void()>> jobs = std::exchange(m_jobs, {});
@@ -62,6 +71,7 @@ void AssetStore::Run() {
       Log::Exception(std::current_exception());
     }
   }
+  m_reads.DeliverFinished();
 }
 
 }  // namespace Engine::Internal

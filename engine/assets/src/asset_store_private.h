@@ -1,9 +1,10 @@
 #pragma once
-// The owner of every asset and bundle of the running player, and of the work that waits for the
-// start of the next frame.
+// The owner of every asset and bundle of the running player, of the work that waits for the start
+// of the next frame, and of the worker that reads bundle files off the main thread.
 //
-// The store is the player's AssetLoads service, installed on first use: it runs the queued work
-// at its point of the frame, and it (with every asset and bundle) is released when the player ends.
+// The store is the player's AssetLoads service, installed on first use: at its point of the frame
+// it runs the queued work, then the continuations of the bundle reads finished since; it (with
+// every asset and bundle) is released when the player ends, its worker first.
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include <absl/container/flat_hash_map.h>
+
+#include "bundle_reads_private.h"
 #include "engine/assets/asset.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/player.h"
@@ -46,14 +50,21 @@ class AssetStore final : public PlayerService {
   // jobs of a frame run waits for the following frame.
   void RunNextFrame(std::function<void()> job);
 
-  // Runs the jobs queued before this frame.
+  // Runs `readOnWorker` on the bundle-read worker, then `thenOnMainThread` at this service's point
+  // of the first frame that begins after the read has finished (never inside this call). See
+  // BundleReads for what each may touch.
+  void ReadOffMainThread(std::function<void()> readOnWorker, std::function<void()> thenOnMainThread);
+
+  // Runs the jobs queued before this frame, then the continuations of the finished reads.
   void Run() override;
 
  private:
   std::map<ObjectId, std::unique_ptr<Asset>> m_assets;
-  std::vector<std::unique_ptr<AssetBundle>> m_bundles;
+  std::vector<std::unique_ptr<AssetBundle>> m_bundles;  // in load order
+  absl::flat_hash_map<std::string, AssetBundle*> m_bundlesByName;
   std::map<std::pair<std::string, AssetType>, Ref<Asset>> m_builtin;
   std::vector<std::function<void()>> m_jobs;
+  BundleReads m_reads;  // last: it stops before the bundles its reads use go
 };
 
 }  // namespace Engine::Internal

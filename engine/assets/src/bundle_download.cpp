@@ -1,5 +1,6 @@
 // A download moves through these steps, each in a later frame than the call that starts it:
-//   Cached:  LookInCache -> loaded from the cache, or Download -> OnDownloaded -> LoadDownloaded
+//   Cached:  LookInCache (on the bundle-read worker) -> OnLookedInCache: loaded from the cache, or
+//            Download -> OnDownloaded -> LoadDownloaded
 //   Plain:   Download -> OnDownloaded -> LoadDownloaded
 #include "engine/assets/bundle_download.h"
 
@@ -10,6 +11,7 @@
 
 #include "asset_store_private.h"
 #include "engine/assets/asset_bundle.h"
+#include "engine/assets/bundle_format.h"
 #include "engine/assets/content_hash.h"
 #include "engine/core/application.h"
 #include "engine/core/files.h"
@@ -24,8 +26,15 @@ struct BundleDownload::Work {
   Md5Hasher hasher;
 };
 
+// What the bundle-read worker found in the cache: whether a copy is there and, when it is, its
+// reader or why it can not be read.
+struct BundleDownload::CacheLook {
+  bool present = false;
+  Result<std::shared_ptr<const BundleReader>> reader;
+};
+
 BundleDownload::BundleDownload(std::string url, std::string bundleName, std::string contentHash)
-    : m_url(std::move(url)), m_bundleName(std::move(bundleName)), m_hash(AsciiLower(contentHash)), m_work(std::make_unique<Work>()) {}
+    : m_url(std::move(url)), m_bundleName(std::move(bundleName)), m_hash(AsciiLower(contentHash)) {}
 
 BundleDownload::~BundleDownload() = default;
 
@@ -45,7 +54,7 @@ std::shared_ptr<BundleDownload> BundleDownload::Begin(std::shared_ptr<BundleDown
   if (download->m_hash.empty()) {
     download->Download();
   } else {
-    download->NextFrame(&BundleDownload::LookInCache);
+    download->LookInCache();
   }
   return download;
 }
@@ -55,26 +64,39 @@ std::filesystem::path BundleDownload::CacheFolder() { return std::filesystem::pa
 // The hash names the file, so it must be nothing but hex digits.
 std::filesystem::path BundleDownload::CachePath() const { return CacheFolder() / m_hash; }
 
-void BundleDownload::NextFrame(void (BundleDownload::*step)()) {
-  Internal::AssetStore::Current().RunNextFrame([weak = m_self, step] {
-    if (const auto self = weak.lock()) ((*self).*step)();
-  });
+// The cached copy is opened (its header and index read) on the bundle-read worker, so a frame that
+// starts many loads from the cache never waits on the disk; what was found is taken up on the main
+// thread in a later frame.
+void BundleDownload::LookInCache() {
+  auto look = std::make_shared<CacheLook>();
+  const bool named = IsContentHash(m_hash);  // else the hash must not become a path
+  Internal::AssetStore::Current().ReadOffMainThread(
+      [look, named, path = CachePath(), name = m_bundleName] {
+        std::error_code ignored;
+        if (!named || !std::filesystem::is_regular_file(path, ignored)) return;
+        look->present = true;
+        look->reader = AssetBundle::OpenFile(path, name);
+      },
+      [weak = m_self, look] {
+        if (const auto self = weak.lock()) self->OnLookedInCache(*look);
+      });
 }
 
-void BundleDownload::LookInCache() {
+void BundleDownload::OnLookedInCache(CacheLook& look) {
   if (!IsContentHash(m_hash)) return Fail("bundle \"" + m_bundleName + "\": \"" + m_hash + "\" is not a content hash (32 hexadecimal digits)");
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(CachePath(), ignored)) return Download();
+  if (!look.present) return Download();
   // A cached copy was checked against its hash when it was stored, and written atomically, so it
   // is trusted as it is (hashing every copy again would make a cache hit cost several times a
   // plain read). A copy that is damaged all the same fails the reader's checks and is fetched again.
-  const Result<AssetBundle*> cached = AssetBundle::LoadFromFile(CachePath(), m_bundleName);
+  const Result<AssetBundle*> cached =
+      look.reader ? AssetBundle::Register(std::move(look.reader).Value(), m_bundleName) : Result<AssetBundle*>(Failure(look.reader.Error()));
   if (cached) {
     m_cameFromCache = true;
     return Finish(cached.Value());
   }
   Log::Warning("bundle \"" + m_bundleName + "\": the cached copy " + CachePath().string() + " cannot be read (" +
                cached.Error() + "); downloading it again");
+  std::error_code ignored;
   std::filesystem::remove(CachePath(), ignored);
   Download();
 }
@@ -86,6 +108,7 @@ void BundleDownload::Download() {
     if (self) self->OnData(chunk);
     return self != nullptr;
   };
+  m_work = std::make_unique<Work>();  // only now: a copy served from the cache needs no digest
   m_work->request = WebRequest::Get(m_url, std::move(options));
   m_work->request->AddCompleted([weak = m_self](AsyncOperation&) {
     if (const auto self = weak.lock()) self->OnDownloaded();

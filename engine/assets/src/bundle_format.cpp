@@ -33,6 +33,7 @@ class MemorySource final : public BundleSource {
     }
     std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
   }
+  bool InMemory() const override { return true; }
 
  private:
   std::vector<uint8_t> m_bytes;

@@ -40,12 +40,10 @@ std::vector<std::string> BundleManifest::GetAllAssetBundles() const {
   return names;
 }
 
-std::vector<std::string> BundleManifest::GetAllAssetBundlesWithVariant() const {
-  std::vector<std::string> names;
-  for (const auto& [name, entry] : m_entries) {
-    if (!entry.variant.empty()) names.push_back(name);
+BundleManifest::BundleManifest(std::string name, BundleManifestEntries entries) : Asset(std::move(name)), m_entries(std::move(entries)) {
+  for (const auto& [bundle, entry] : m_entries) {
+    if (!entry.variant.empty()) m_withVariant.push_back(bundle);
   }
-  return names;
 }
 
 std::vector<std::string> BundleManifest::GetDirectDependencies(std::string_view bundle) const {

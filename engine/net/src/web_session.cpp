@@ -67,6 +67,9 @@ WebSession::~WebSession() {
 void WebSession::Start(WebRequest& request) {
   request.m_session = this;
   m_requests.push_back(&request);
+  m_startedSinceRound = true;
+  // Inside curl's callbacks the multi handle must not change; the poll attaches those requests.
+  if (!m_performing) TryAttach(request);
 }
 
 void WebSession::End(WebRequest& request, std::string error) {
@@ -96,13 +99,15 @@ void WebSession::Run() {
   AttachWaiting(held.back());
   ResumePaused(held.back());
   // Completion handlers often start the next request (a manifest, then the file it names); those
-  // go to curl in the same poll, so a chain of local reads takes one frame, not one per link.
+  // are performed in the same poll, so a chain of local reads takes one frame, not one per link.
   for (int round = 1;; ++round) {
+    m_startedSinceRound = false;
     Perform();
     CompleteFinished();
     if (round == kRoundsPerPoll || DeliveryTimeSpent()) break;
     held.push_back(HoldAll());
-    if (!AttachWaiting(held.back())) break;
+    const bool attachedNow = AttachWaiting(held.back());
+    if (!attachedNow && !m_startedSinceRound) break;
   }
 }
 
@@ -150,8 +155,13 @@ std::vector<std::shared_ptr<WebRequest>> WebSession::HoldAll() const {
 }
 
 void WebSession::Attach(WebRequest& request) {
+  const std::string failure = TryAttach(request);
+  if (!failure.empty()) End(request, failure);
+}
+
+std::string WebSession::TryAttach(WebRequest& request) {
   CURL* easy = curl_easy_init();
-  if (!easy) return End(request, "curl_easy_init failed");
+  if (!easy) return "curl_easy_init failed";
   request.m_transfer = std::make_unique<Transfer>(m_multi, easy);
   request.m_transfer->pausable = !request.m_url.starts_with("file:");
   const WebRequestOptions& options = request.m_options;
@@ -174,8 +184,10 @@ void WebSession::Attach(WebRequest& request) {
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimitBytesPerSecond);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options.lowSpeedTimeSeconds);
   if (const CURLMcode result = curl_multi_add_handle(m_multi, easy); result != CURLM_OK) {
-    End(request, curl_multi_strerror(result));
+    request.m_transfer.reset();
+    return curl_multi_strerror(result);
   }
+  return "";
 }
 
 void WebSession::Perform() {

@@ -4,9 +4,14 @@
 // wait between frames. The player owns it, so it ends with the player, after the world is gone,
 // and fails every request still in flight with "aborted".
 //
+// A request goes to curl when it is started, so its transfer moves from then on: in the idle wait
+// between frames as in the polls. Completion events are raised only in a frame's poll, for every
+// transfer that has ended by then.
+//
 // Callbacks (onData, completion handlers) may start, abort or release any request. Two rules keep
 // that safe: every request in flight is held by the poll until it returns, and nothing changes
-// the multi handle while curl_multi_perform runs (curl forbids it from inside its callbacks).
+// the multi handle while curl_multi_perform runs (curl forbids it from inside its callbacks): a
+// request started there goes to curl in the next round of the poll instead.
 #include <curl/curl.h>
 
 #include <chrono>
@@ -47,7 +52,8 @@ class WebSession final : public PlayerService {
   WebSession(const WebSession&) = delete;
   WebSession& operator=(const WebSession&) = delete;
 
-  // Queues `request`; the next poll hands it to curl.
+  // Hands `request` to curl now; from inside curl's callbacks, or when curl refuses it, the poll
+  // does (and ends it with curl's reason if it still can not). Never raises its completion.
   void Start(WebRequest& request);
   // Ends `request` now with `error`, raising its completion event.
   void End(WebRequest& request, std::string error);
@@ -65,7 +71,10 @@ class WebSession final : public PlayerService {
 
  private:
   std::vector<std::shared_ptr<WebRequest>> HoldAll() const;
+  // Hands `request` to curl, ending it with the reason when that fails.
   void Attach(WebRequest& request);
+  // Hands `request` to curl; the reason when that fails ("" when it did not), with no transfer left.
+  std::string TryAttach(WebRequest& request);
   // Hands the requests not yet with curl to it; false when there were none.
   bool AttachWaiting(const std::vector<std::shared_ptr<WebRequest>>& held);
   void ResumePaused(const std::vector<std::shared_ptr<WebRequest>>& held);
@@ -82,6 +91,8 @@ class WebSession final : public PlayerService {
   // In flight, in start order; those not attached yet wait for the next poll.
   std::vector<WebRequest*> m_requests;
   bool m_performing = false;
+  // A request was started since the poll's last round began: the poll performs once more.
+  bool m_startedSinceRound = false;
   // Received bytes go to their requests (which may hash and write them) until this point of the
   // poll; later ones wait in curl for the next frame, so no frame grows long with a fast link.
   std::chrono::steady_clock::time_point m_deliveryDeadline;

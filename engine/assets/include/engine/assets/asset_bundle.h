@@ -22,10 +22,14 @@
 namespace Engine {
 
 class AssetBundle;
+class BundleDownload;
 class BundleReader;
+struct BundleIndexEntry;
 
 // An asynchronous asset load: it is carried out at the start of a later frame, never inside the
-// call that asks for it, and completes then.
+// call that asks for it, and completes then. An asset whose bytes are in a file is read on the
+// bundle-read worker and completes in the first frame that begins after the read; one already
+// loaded, or in a bundle held in memory, completes at the start of the next frame.
 class AssetBundleRequest : public AsyncOperation {
  public:
   // The loaded asset once done; null before, when the asset was missing or of another type (an
@@ -76,13 +80,26 @@ class AssetBundle final : public Object {
   void Unload(bool unloadAllLoadedObjects);
 
  private:
-  AssetBundle(std::string name, std::unique_ptr<BundleReader> reader);
-  static Result<AssetBundle*> Register(std::unique_ptr<BundleReader> reader, std::string name);
+  friend class BundleDownload;  // opens cached bundle files on the bundle-read worker
+
+  AssetBundle(std::string name, std::shared_ptr<const BundleReader> reader);
+  // A reader of the file's header and index, or the reason there is none. Touches nothing of the
+  // player, so the bundle-read worker may call it.
+  static Result<std::shared_ptr<const BundleReader>> OpenFile(const std::filesystem::path& path, const std::string& name);
+  static Result<AssetBundle*> Register(std::shared_ptr<const BundleReader> reader, std::string name);
   // LoadAsset; with `reportMissing` a missing asset (or one of another type) is logged as an error.
   Asset* Load(std::string_view assetName, AssetType type, bool reportMissing);
+  // The asset of `entry` as `type`, made from `payload` unless it is loaded already; null with an
+  // error logged when the payload could not be read (`readError`) or decoded.
+  Asset* Adopt(const BundleIndexEntry& entry, AssetType type, std::vector<uint8_t> payload, const std::string& readError);
+  std::string Describe(std::string_view assetName, AssetType type) const;
+  // Whether the asset of `entry` as `type` is loaded and alive.
+  bool IsLoaded(const BundleIndexEntry& entry, AssetType type) const;
+  void LoadFromFileAsync(const std::shared_ptr<AssetBundleRequest>& request, const BundleIndexEntry& entry, AssetType type);
 
   std::string m_name;
-  std::unique_ptr<BundleReader> m_reader;
+  // Shared with the reads in flight on the bundle-read worker, which may outlive the bundle.
+  std::shared_ptr<const BundleReader> m_reader;
   std::map<std::pair<std::string, AssetType>, Ref<Asset>> m_loaded;
 };
 

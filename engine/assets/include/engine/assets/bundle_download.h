@@ -8,7 +8,8 @@
 // copy is deleted first) the file is downloaded, its MD5 checked against the hash, stored in the
 // cache and loaded from there. A download whose bytes do not match stores nothing.
 //
-// The work runs in later frames, never inside Plain or Cached, and the operation completes then.
+// The work runs in later frames, never inside Plain or Cached, and the operation completes then;
+// the cached copy is opened on the bundle-read worker, off the main thread.
 // Whoever starts a download keeps it: dropping the handle before it is done cancels it.
 #include <cstdint>
 #include <filesystem>
@@ -48,11 +49,13 @@ class BundleDownload : public AsyncOperation {
 
  private:
   struct Work;
+  struct CacheLook;
 
   BundleDownload(std::string url, std::string bundleName, std::string contentHash);
   static std::shared_ptr<BundleDownload> Begin(std::shared_ptr<BundleDownload> download);
   std::filesystem::path CachePath() const;
   void LookInCache();
+  void OnLookedInCache(CacheLook& look);
   void Download();
   void OnData(std::span<const uint8_t> chunk);
   void OnDownloaded();
@@ -61,8 +64,6 @@ class BundleDownload : public AsyncOperation {
   // The download is done; a bundle that did not load leaves its reason in the log, not in Error().
   void FinishLoad(const Result<AssetBundle*>& loaded);
   void Finish(AssetBundle* bundle);
-  // Runs `step` on this download at the start of the next frame, unless it has been dropped.
-  void NextFrame(void (BundleDownload::*step)());
 
   std::string m_url;
   std::string m_bundleName;

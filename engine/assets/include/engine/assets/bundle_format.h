@@ -61,6 +61,8 @@ class BundleSource {
   // Fills `out` with the bytes starting at `offset`; throws std::runtime_error when they can not
   // all be read.
   virtual void Read(uint64_t offset, std::span<uint8_t> out) const = 0;
+  // The bytes are in memory: reading them costs a copy, not a trip to the disk.
+  virtual bool InMemory() const { return false; }
 
   static std::unique_ptr<BundleSource> FromMemory(std::vector<uint8_t> bytes);
   // Keeps the file open; throws std::runtime_error naming it when it can not be opened.
@@ -84,7 +86,9 @@ class BundleReader {
   const std::vector<BundleIndexEntry>& Entries() const { return m_entries; }
   const BundleIndexEntry* Find(std::string_view name, AssetType type) const;
   // Reads just this asset's bytes; throws std::runtime_error when the source can not be read.
+  // Safe to call from several threads at once.
   std::vector<uint8_t> ReadPayload(const BundleIndexEntry& entry) const;
+  bool InMemory() const { return m_source->InMemory(); }
 
  private:
   std::unique_ptr<BundleSource> m_source;

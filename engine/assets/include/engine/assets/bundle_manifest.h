@@ -50,8 +50,9 @@ class BundleManifest final : public Asset {
 
   // Every bundle name, sorted.
   std::vector<std::string> GetAllAssetBundles() const;
-  // The names of the bundles that have a variant, sorted.
-  std::vector<std::string> GetAllAssetBundlesWithVariant() const;
+  // The names of the bundles that have a variant, sorted. Listed once, when the manifest is made:
+  // variant remapping asks for it on every load and every dependency.
+  const std::vector<std::string>& GetAllAssetBundlesWithVariant() const { return m_withVariant; }
   // Empty for a bundle the manifest does not list.
   std::vector<std::string> GetDirectDependencies(std::string_view bundle) const;
   std::vector<std::string> GetAllDependencies(std::string_view bundle) const;
@@ -62,11 +63,12 @@ class BundleManifest final : public Asset {
 
  private:
   friend struct Internal::AssetCodec;
-  BundleManifest(std::string name, BundleManifestEntries entries) : Asset(std::move(name)), m_entries(std::move(entries)) {}
+  BundleManifest(std::string name, BundleManifestEntries entries);
 
   const BundleManifestEntry* Find(std::string_view bundle) const;
 
   BundleManifestEntries m_entries;
+  std::vector<std::string> m_withVariant;
 };
 
 }  // namespace Engine

@@ -1,7 +1,9 @@
 #pragma once
 // Web requests: GET of http, https and file URLs. All requests of a player share one transfer
 // engine that the player polls at the start of every frame (its WebRequests service), so a request
-// never blocks a frame, and its completion event is raised on the main thread during that poll.
+// never blocks a frame. A request reaches the engine when it is made, and its transfer moves in the
+// player's idle wait between frames as well as in the polls; its completion event is raised on
+// the main thread in the first poll after the transfer ended, never between frames.
 // A poll hands received network bytes to their requests for at most 8 ms; the rest waits in the
 // transfer engine for the next frame, so a fast link never makes a long frame.
 // Time-outs are counted in real time, not in frame time.
@@ -26,7 +28,8 @@ struct Transfer;
 struct WebRequestOptions {
   // When set, receives the body as it arrives instead of the request keeping it (Data() stays
   // empty); returning false aborts the transfer, which then ends with the error "aborted". It runs
-  // inside the frame's poll; an exception it throws is logged and aborts the transfer too.
+  // on the main thread, in a frame's poll or in the idle wait between frames (never inside Get); an
+  // exception it throws is logged and aborts the transfer too.
   std::function<bool(std::span<const uint8_t> chunk)> onData;
   long connectTimeoutSeconds = 15;
   // A transfer slower than lowSpeedLimitBytesPerSecond for lowSpeedTimeSeconds ends with an error.
@@ -39,8 +42,8 @@ struct WebRequestOptions {
 // while it is torn down, when Player::Current() is already null.
 class WebRequest : public AsyncOperation {
  public:
-  // Starts the transfer (it proceeds during the following frames, so handlers added right after
-  // this call never miss the completion). An absolute path stands for the local file it names,
+  // Starts the transfer now (its completion is raised in a later poll, never inside this call, so
+  // handlers added right after it never miss the completion). An absolute path stands for the local file it names,
   // as the platform gives the package's streaming assets. Throws std::logic_error when no Player
   // runs.
   static std::shared_ptr<WebRequest> Get(std::string url, WebRequestOptions options = {});
