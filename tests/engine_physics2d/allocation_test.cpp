@@ -8,29 +8,7 @@
 #include <new>
 
 #include "physics_test_support.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-
-void* CountedAllocate(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (g_counting) ++g_allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+#include "test_support/allocation_counter.h"
 
 namespace Engine::Testing {
 namespace {
@@ -70,11 +48,11 @@ class Counter : public Component, public ContactListener2D {
 };
 
 long AllocationsOver(int frames, Player& player) {
-  g_allocations = 0;
-  g_counting = true;
+  TestAllocations::count = 0;
+  TestAllocations::counting = true;
   for (int i = 0; i < frames; ++i) player.Step(kStep);
-  g_counting = false;
-  return g_allocations;
+  TestAllocations::counting = false;
+  return TestAllocations::count;
 }
 
 using AllocationTest = PhysicsTest;
@@ -106,11 +84,11 @@ TEST_F(AllocationTest, SteadyStepsAllocateNothing) {
 
 TEST_F(AllocationTest, TheCounterSeesAllocations) {
   static int* volatile kept = nullptr;
-  g_allocations = 0;
-  g_counting = true;
+  TestAllocations::count = 0;
+  TestAllocations::counting = true;
   kept = new int(1);
-  g_counting = false;
-  EXPECT_GT(g_allocations, 0);
+  TestAllocations::counting = false;
+  EXPECT_GT(TestAllocations::count, 0);
   delete kept;
 }
 

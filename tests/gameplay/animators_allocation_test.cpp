@@ -10,29 +10,7 @@
 #include "gameplay/rotators.h"
 #include "gameplay/sprite_animators.h"
 #include "gameplay_test_support.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-
-void* CountedAllocate(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (g_counting) ++g_allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+#include "test_support/allocation_counter.h"
 
 namespace Engine::Testing {
 namespace {
@@ -41,14 +19,14 @@ class AnimatorAllocationTest : public GameplayTest {
  protected:
   // Allocations in `frames` frames in which the movers move.
   long AllocationsOver(int frames) {
-    g_allocations = 0;
-    g_counting = true;
+    TestAllocations::count = 0;
+    TestAllocations::counting = true;
     for (int frame = 0; frame < frames; ++frame) {
       for (SceneObject* mover : movers) mover->GetTransform().SetPosition({0.01f * static_cast<float>(frame % 7), 0, 0});
       player->Step(0.05f);
     }
-    g_counting = false;
-    return g_allocations;
+    TestAllocations::counting = false;
+    return TestAllocations::count;
   }
 
   // A world of every animator: sprite animations switching frames every frame (names past the

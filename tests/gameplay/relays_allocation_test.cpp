@@ -12,29 +12,7 @@
 #include "gameplay/mouse_move_component.h"
 #include "gameplay/registration.h"
 #include "physics_test_support.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-
-void* CountedAllocate(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (g_counting) ++g_allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+#include "test_support/allocation_counter.h"
 
 namespace Engine::Testing {
 namespace {
@@ -106,14 +84,14 @@ class RelayAllocationTest : public PhysicsTest {
   }
 
   long AllocationsOver(int frames) {
-    g_allocations = 0;
-    g_counting = true;
+    TestAllocations::count = 0;
+    TestAllocations::counting = true;
     for (int frame = 0; frame < frames; ++frame) {
       Input::FeedMousePosition({500.0f + static_cast<float>(frame % 9), 900});
       player->Step(kStep);
     }
-    g_counting = false;
-    return g_allocations;
+    TestAllocations::counting = false;
+    return TestAllocations::count;
   }
 
   Counts counts;

@@ -4,29 +4,7 @@
 #include <new>
 
 #include "pool_test_support.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-
-void* CountedAllocate(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (g_counting) ++g_allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+#include "test_support/allocation_counter.h"
 
 namespace Veltra::Testing {
 namespace {
@@ -58,11 +36,11 @@ TEST_F(PoolTest, TakingAndGivingBackAllocateNothing) {
   };
   cycle();  // warm-up: the gun's child list reaches its size
 
-  g_allocations = 0;
-  g_counting = true;
+  TestAllocations::count = 0;
+  TestAllocations::counting = true;
   for (int frame = 0; frame < 50; ++frame) cycle();
-  g_counting = false;
-  EXPECT_EQ(g_allocations, 0);
+  TestAllocations::counting = false;
+  EXPECT_EQ(TestAllocations::count, 0);
   EXPECT_EQ(pools->GetPool("Bullet")->availableObjStack.size(), 16u);
 }
 

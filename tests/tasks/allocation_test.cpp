@@ -5,29 +5,7 @@
 #include <new>
 
 #include "task_test_support.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-
-void* CountedAllocate(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (g_counting) ++g_allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+#include "test_support/allocation_counter.h"
 
 namespace Veltra::Tasks::Testing {
 namespace {
@@ -53,11 +31,11 @@ CTask<> WaitForAllEveryFrame() {
 }
 
 long AllocationsOver(int frames, const std::function<void()>& frame) {
-  g_allocations = 0;
-  g_counting = true;
+  TestAllocations::count = 0;
+  TestAllocations::counting = true;
   for (int i = 0; i < frames; ++i) frame();
-  g_counting = false;
-  return g_allocations;
+  TestAllocations::counting = false;
+  return TestAllocations::count;
 }
 
 TEST_F(TaskTest, SteadyStateWaitingAllocatesNothing) {
