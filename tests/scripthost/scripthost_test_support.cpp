@@ -53,11 +53,14 @@ void ScriptHostTest::RegisterSampleBundles() {
 std::exception_ptr ScriptHostTest::RunToEnd(Tasks::CTask<> task) {
   bool ended = false;
   std::exception_ptr error;
-  Mgr::Task->Run(task, [&](std::exception_ptr stopped) {
+  Tasks::CTaskHandle handle = Mgr::Task->Run(task, [&](std::exception_ptr stopped) {
     ended = true;
     error = stopped;
   });
   EXPECT_TRUE(Engine::Testing::StepUntil(*player, [&] { return ended; }, {.deltaSeconds = 0.016f}, "the task's end"));
+  // A task that never ended is stopped now, while the locals its stop handler writes still exist,
+  // not by the manager's teardown after this function has returned.
+  if (!ended) handle.Stop();
   return error;
 }
 
