@@ -30,8 +30,7 @@
 namespace Bench {
 namespace {
 
-using Veltra::Mgr;
-using Veltra::MgrSetup;
+namespace Mgr = Veltra::Mgr;
 
 // Main.FramesPerReport of the sample hot-fix (sample/hotfix/Main.cs).
 constexpr int64_t kFramesPerReport = 600;
@@ -71,7 +70,7 @@ class StartedHotFix {
     player_ = std::make_unique<Engine::Player>(options);
     // Development mode reads the assembly from ../Product/ILR/ of the working directory.
     std::filesystem::current_path(samplePackage);
-    MgrSetup::Initialize();
+    Mgr::Initialize();
     RunToEnd(Mgr::ILR->Initialize());
     Mgr::ILR->StartMain();
   }

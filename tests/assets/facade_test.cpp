@@ -18,7 +18,7 @@ class FacadeTest : public BundleTest {
   void SetUp() override {
     BundleTest::SetUp();
     RegisterBundles(server->BaseUrl());
-    MgrSetup::Initialize();
+    Mgr::Initialize();
     bool ready = false;
     Tasks::CTaskExtension::Run(Ready(&ready));
     ASSERT_TRUE(StepUntil([&] { return ready; }));
@@ -74,7 +74,7 @@ Tasks::CTask<> InitializeBundles() {
 TEST_F(BundleTest, AManifestThatCannotLoadEndsInitializeWithAnErrorInsteadOfWaitingForever) {
   server->SetStatus("/Android", 404);
   RegisterBundles(server->BaseUrl());
-  MgrSetup::Initialize();
+  Mgr::Initialize();
   LogCapture log;
   Tasks::CTaskHandle handle = Tasks::CTaskExtension::Run(InitializeBundles());
   ASSERT_TRUE(StepUntil([&] { return handle.IsDead(); }));

@@ -23,7 +23,7 @@ class ConfigBundleTest : public BundleTest {
   void SetUp() override {
     BundleTest::SetUp();
     RegisterBundles(server->BaseUrl());
-    MgrSetup::Initialize();
+    Mgr::Initialize();
     RunToEnd(InitializeBundles());
   }
   static Tasks::CTask<> InitializeBundles() {

@@ -211,7 +211,7 @@ class ConfigMgrWait : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     StartPlayer();
-    MgrSetup::Initialize();
+    Mgr::Initialize();
   }
   static Tasks::CTask<> WaitThenMark(ConfigMgr* config, bool* done) {
     Tasks::CTask<> wait = config->waitLoadComplate();

@@ -24,7 +24,7 @@ class SampleLevelTest : public BundleTest {
     Engine::RegisterRenderComponents();
     Engine::Screen::SetResolution(1080, 1920);
     RegisterBundles(server->BaseUrl());
-    MgrSetup::Initialize();
+    Mgr::Initialize();
     RunToEnd(InitializeBundles());
   }
   static Tasks::CTask<> InitializeBundles() {

@@ -43,7 +43,7 @@ class LangTest : public ShellTest {
     folder->LinkSampleTables("Config");
     StartPlayer();
     Engine::SceneObject::Create(UIMgr::CanvasName)->AddComponent<Engine::Canvas>();
-    MgrSetup::Initialize();
+    Mgr::Initialize();
     Mgr::UI->Initialize();
     script.Install();
   }
@@ -134,7 +134,7 @@ TEST_F(LangTest, ALabelWithoutAUITextShowsNothingAndALabelWithoutAnAnswerKeepsIt
   EXPECT_EQ(bare->Value(), "");
   EXPECT_FALSE(bare->textTarget);
 
-  MgrSetup::Initialize();  // the shell's own lookup: no hot-fix assembly is loaded yet
+  Mgr::Initialize();  // the shell's own lookup: no hot-fix assembly is loaded yet
   UILangText* label = MakeLabel("Title", "Game_Title");
   player->Step(0.016f);
   label->SetValue("shown before the script runs");

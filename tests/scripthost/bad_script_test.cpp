@@ -19,7 +19,7 @@ class BadScriptTest : public ScriptHostTest {
  protected:
   void LoadTestHotFix(const char* mode) {
     UseCodeFolder(TEST_HOTFIX_ASSEMBLY);
-    MgrSetup::Initialize();
+    Mgr::Initialize();
     Tasks::CTask<> load = Mgr::ILR->Initialize();
     ASSERT_EQ(RunToEnd(load), nullptr);
     const ScriptValue value = mode;

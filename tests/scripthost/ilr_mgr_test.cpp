@@ -76,7 +76,7 @@ TEST_F(ILRMgrTest, SetIsDebugSwitchesTheLoadedScriptAndStoresTheChoice) {
 TEST_F(ILRMgrTest, DevelopmentModeReadsTheLocalCodeFolderNotTheBundles) {
   UseCodeFolder(std::filesystem::path(SAMPLE_ILR_DIR) / "HotFix_Tarvik.dll");
   Engine::StoredSettings::SetInt(ILRMgr::DebugSettingKey, 1);
-  MgrSetup::Initialize();
+  Mgr::Initialize();
   LogCapture log;
   Tasks::CTask<> load = Mgr::ILR->Initialize();
   ASSERT_EQ(RunToEnd(load), nullptr);
@@ -92,7 +92,7 @@ TEST_F(ILRMgrTest, ReleaseModeWithTheCodeFolderSwitchReadsTheCodeFolder) {
   UseCodeFolder(std::filesystem::path(SAMPLE_ILR_DIR) / "HotFix_Tarvik.dll", /*withSymbols=*/false);
   AppSetting::IsRelease = true;
   AppSetting::ILRNotABTest = true;
-  MgrSetup::Initialize();
+  Mgr::Initialize();
   Tasks::CTask<> load = Mgr::ILR->Initialize();
   ASSERT_EQ(RunToEnd(load), nullptr);
   EXPECT_EQ(server->RequestCount(AssemblyFile()), 0);
@@ -102,7 +102,7 @@ TEST_F(ILRMgrTest, ReleaseModeWithTheCodeFolderSwitchReadsTheCodeFolder) {
 TEST_F(ILRMgrTest, AMissingLocalAssemblyIsLoggedWithItsPathAndFailsTheLoad) {
   UseCodeFolder(std::filesystem::path(SAMPLE_ILR_DIR) / "HotFix_Tarvik.dll");
   std::filesystem::remove(AppSetting::ILRCodeDir() + "HotFix_Tarvik.dll");
-  MgrSetup::Initialize();
+  Mgr::Initialize();
   LogCapture log;
   Tasks::CTask<> load = Mgr::ILR->Initialize();
   const std::exception_ptr error = RunToEnd(load);
@@ -114,7 +114,7 @@ TEST_F(ILRMgrTest, AMissingLocalAssemblyIsLoggedWithItsPathAndFailsTheLoad) {
 
 TEST_F(ILRMgrTest, AnAssemblyWithoutHotFixMainFailsTheLoadAndLeavesNoDomain) {
   UseCodeFolder(NO_MAIN_ASSEMBLY);
-  MgrSetup::Initialize();
+  Mgr::Initialize();
   Tasks::CTask<> load = Mgr::ILR->Initialize();
   const std::exception_ptr error = RunToEnd(load);
   ASSERT_NE(error, nullptr);
@@ -133,7 +133,7 @@ TEST_F(ILRMgrTest, EveryInternalCallTheSdkDeclaresIsBoundByTheShellAndNoOtherIs)
 
 TEST_F(ILRMgrTest, AnSdkDeclarationTheShellDoesNotBindFailsTheLoadByName) {
   UseCodeFolder(UNBOUND_CALL_ASSEMBLY);
-  MgrSetup::Initialize();
+  Mgr::Initialize();
   Tasks::CTask<> load = Mgr::ILR->Initialize();
   const std::exception_ptr error = RunToEnd(load);
   ASSERT_NE(error, nullptr);
@@ -151,7 +151,7 @@ TEST_F(ILRMgrTest, AMissingHotFixBundleFailsTheLoad) {
 }
 
 TEST_F(ILRMgrTest, CallsBeforeTheLoadFailWithAnError) {
-  MgrSetup::Initialize();
+  Mgr::Initialize();
   EXPECT_THROW(Mgr::ILR->CallHotFixGetLang("Title", -1), ScriptError);
   EXPECT_THROW(Mgr::ILR->CallHotFixMainUpdate(0.016f), ScriptError);
   EXPECT_THROW(Mgr::ILR->StartMain(), ScriptError);

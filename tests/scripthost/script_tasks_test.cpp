@@ -25,7 +25,7 @@ class ScriptTaskTest : public ScriptHostTest {
     ScriptHostTest::SetUp();
     UseCodeFolder(TEST_HOTFIX_ASSEMBLY);
     Engine::StoredSettings::SetInt(ILRMgr::DebugSettingKey, 1);  // with symbols: stacks name lines
-    MgrSetup::Initialize();
+    Mgr::Initialize();
     Tasks::CTask<> load = Mgr::ILR->Initialize();
     ASSERT_EQ(RunToEnd(load), nullptr);
     Call("Reset");

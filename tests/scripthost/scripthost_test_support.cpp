@@ -79,7 +79,7 @@ void ScriptHostTest::UseCodeFolder(const std::filesystem::path& assembly, bool w
 void ScriptHostTest::PrepareBundleLoad() {
   AppSetting::IsRelease = true;
   RegisterSampleBundles();
-  MgrSetup::Initialize();
+  Mgr::Initialize();
   Tasks::CTask<> bundles = Mgr::Assetbundle->Initialize();
   ASSERT_EQ(RunToEnd(bundles), nullptr);
 }

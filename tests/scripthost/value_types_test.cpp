@@ -35,7 +35,7 @@ class ValueTypesTest : public ScriptHostTest {
   void SetUp() override {
     ScriptHostTest::SetUp();
     UseCodeFolder(VALUE_TYPES_ASSEMBLY);
-    MgrSetup::Initialize();
+    Mgr::Initialize();
     Tasks::CTask<> load = Mgr::ILR->Initialize();
     ASSERT_EQ(RunToEnd(load), nullptr);  // the load checks the bindings' signatures too
   }

@@ -43,7 +43,7 @@ class SDKMgrTest : public ScriptHostTest {
   void SetUp() override {
     ScriptHostTest::SetUp();
     UseCodeFolder(REWARD_ASSEMBLY);
-    MgrSetup::Initialize();
+    Mgr::Initialize();
     Tasks::CTask<> load = Mgr::ILR->Initialize();
     ASSERT_EQ(RunToEnd(load), nullptr);
     sdk = Engine::SceneObject::Create(SDKMgr::MessageObjectName)->AddComponent<SDKMgr>();

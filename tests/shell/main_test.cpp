@@ -104,7 +104,7 @@ TEST_F(MainTest, BeforeItsFirstFrameMainChoosesTheServerCreatesTheManagersAndSta
 
 TEST_F(ShellTest, TheRegistryCreatesOneHostAndReusesWhatExists) {
   StartPlayer();
-  MgrSetup::Initialize();
+  Mgr::Initialize();
   Engine::SceneObject* host = Engine::SceneObject::Find("__Manager__");
   ASSERT_NE(host, nullptr);
   EXPECT_TRUE(host->IsPersistent());
@@ -120,7 +120,7 @@ TEST_F(ShellTest, TheRegistryCreatesOneHostAndReusesWhatExists) {
   EXPECT_EQ(components[5], Mgr::Gizmos.Get());
   EXPECT_EQ(components[6], task);
 
-  MgrSetup::Initialize();
+  Mgr::Initialize();
   EXPECT_EQ(Mgr::Task.Get(), task);
   EXPECT_EQ(Mgr::Net.Get(), net);
   EXPECT_EQ(host->Components().size(), 7u);
@@ -136,7 +136,7 @@ Tasks::CTask<> CountFrames(int* frames) {
 
 TEST_F(ShellTest, TheTaskManagerComponentDrivesTasksWithThePlayersFrames) {
   StartPlayer();
-  MgrSetup::Initialize();
+  Mgr::Initialize();
   int frames = 0;
   Tasks::CTaskHandle handle = Tasks::CTaskExtension::Run(CountFrames(&frames));
   player->Step(0.016f);  // registered before this frame's late update: resumed in the next one
@@ -145,7 +145,7 @@ TEST_F(ShellTest, TheTaskManagerComponentDrivesTasksWithThePlayersFrames) {
   player->Step(0.016f);
   EXPECT_EQ(frames, 2);
 
-  MgrSetup::Dispose();  // stops every root
+  Mgr::Dispose();  // stops every root
   EXPECT_TRUE(handle.IsDead());
   player->Step(0.016f);
   EXPECT_EQ(frames, 2);
@@ -153,7 +153,7 @@ TEST_F(ShellTest, TheTaskManagerComponentDrivesTasksWithThePlayersFrames) {
 
 TEST_F(ShellTest, DestroyingTheTaskManagerStopsItsTasks) {
   StartPlayer();
-  MgrSetup::Initialize();
+  Mgr::Initialize();
   int frames = 0;
   Tasks::CTaskHandle handle = Tasks::CTaskExtension::Run(CountFrames(&frames));
   Engine::SceneObject::Destroy(Mgr::Task.Get());

@@ -88,7 +88,7 @@ class UIAdaptiveTest : public ShellTest {
     StartPlayer();
     MakeCanvas()->CutoutsHeight = 80;
     Engine::SceneObject::Find("UICanvas")->GetComponent<CanvasAdaptive>()->CutoutsBottonHeight = 20;
-    MgrSetup::Initialize();
+    Mgr::Initialize();
     Mgr::UI->Initialize();
   }
   UIAdaptive* Element(EAdaptiveType type) {
@@ -130,7 +130,7 @@ class UIMgrTest : public BundleTest {
     Engine::RegisterUiComponents();
     RegisterBundles(server->BaseUrl());
     MakeCanvas()->CutoutsHeight = 80;
-    MgrSetup::Initialize();
+    Mgr::Initialize();
     Mgr::UI->Initialize();
     bool ready = false;
     Tasks::CTaskExtension::Run(Ready(&ready));

@@ -91,7 +91,7 @@ void Main::LogSys() {
 
 void Main::OnFirstFrame() {
   AppSetting::SetHttpServer();
-  MgrSetup::Initialize();
+  Mgr::Initialize();
   Scripting::Watchdog::SetLastResort(&QuitWithoutMainThread);
   Mgr::Task->Run(StartTask(), [](std::exception_ptr stopped) {
     if (stopped) OnStartFailed(stopped);

@@ -26,7 +26,7 @@ std::optional<std::string> ScriptLangText(std::string_view key, int32_t type) {
 
 }  // namespace
 
-void MgrSetup::Initialize() {
+void Mgr::Initialize() {
   Mgr::Assetbundle = AssetbundleMgr::Create();
   Mgr::Net = NetMgr::Create();
   Mgr::UI = UIMgr::Create();
@@ -37,7 +37,7 @@ void MgrSetup::Initialize() {
   UILangText::HotFixGetLang = ScriptLangText;
 }
 
-void MgrSetup::Dispose() {
+void Mgr::Dispose() {
   if (Mgr::Assetbundle) Mgr::Assetbundle->Dispose();
   if (Mgr::Net) Mgr::Net->Dispose();
   if (Mgr::UI) Mgr::UI->Dispose();

@@ -57,7 +57,7 @@ void RegisterShellComponents();
 // configuration holder, the labels' script lookup, the script watchdog's slow-call setting and
 // stop request, every Mgr field and Main::I. For tests and benchmarks that run the shell many
 // times in one process; the managers themselves are components, and end with the player's world.
-// Defined beside MgrSetup::Initialize, so that a new manager's field is restored by one more line
+// Defined beside Mgr::Initialize, so that a new manager's field is restored by one more line
 // there.
 void RestoreShellStartState();
 

@@ -4,12 +4,11 @@
 // shell_base, where every subsystem reads them.
 namespace Veltra {
 
-class MgrSetup {
- public:
-  // Creates the managers in registry order (or finds them on the existing host) and fills Mgr.
-  static void Initialize();
-  // Disposes the managers in registry order and stops every root task; the fields stay set.
-  static void Dispose();
-};
+namespace Mgr {
+// Creates the managers in registry order (or finds them on the existing host) and fills Mgr.
+void Initialize();
+// Disposes the managers in registry order and stops every root task; the fields stay set.
+void Dispose();
+}  // namespace Mgr
 
 }  // namespace Veltra

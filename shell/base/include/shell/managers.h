@@ -45,7 +45,7 @@ namespace Veltra::Tasks {
 class CTaskExtension {
  public:
   // Starts `task` as a root of the application's task manager (Mgr::Task), with the default stop
-  // handler that logs exceptions. Needs MgrSetup::Initialize to have run.
+  // handler that logs exceptions. Needs Mgr::Initialize to have run.
   static CTaskHandle Run(CTask<> task);
 };
 

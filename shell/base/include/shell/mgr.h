@@ -1,7 +1,7 @@
 #pragma once
 // The manager registry. Every manager is one component on the persistent scene object
 // "__Manager__"; Mgr keeps a handle to each, created once at start-up in a fixed order by
-// MgrSetup::Initialize (shell/mgr_setup.h, at the top of the shell, which knows every subsystem).
+// Mgr::Initialize (shell/mgr_setup.h, at the top of the shell, which knows every subsystem).
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
@@ -35,16 +35,18 @@ class BaseMgr : public Engine::Component {
   virtual void Dispose() {}
 };
 
-class Mgr {
- public:
-  // Created in this order.
-  static inline Engine::Ref<AssetbundleMgr> Assetbundle;
-  static inline Engine::Ref<NetMgr> Net;
-  static inline Engine::Ref<UIMgr> UI;
-  static inline Engine::Ref<ILRMgr> ILR;
-  static inline Engine::Ref<VersionCheckMgr> VersionCheck;
-  static inline Engine::Ref<GizmosMgr> Gizmos;
-  static inline Engine::Ref<CTaskMgr> Task;
-};
+// A namespace rather than a class, so that its creation (Mgr::Initialize, Mgr::Dispose) can be
+// declared by the shell target that defines it. The fields are inline variables: one each for the
+// whole program.
+namespace Mgr {
+// Created in this order.
+inline Engine::Ref<AssetbundleMgr> Assetbundle;
+inline Engine::Ref<NetMgr> Net;
+inline Engine::Ref<UIMgr> UI;
+inline Engine::Ref<ILRMgr> ILR;
+inline Engine::Ref<VersionCheckMgr> VersionCheck;
+inline Engine::Ref<GizmosMgr> Gizmos;
+inline Engine::Ref<CTaskMgr> Task;
+}  // namespace Mgr
 
 }  // namespace Veltra
