@@ -1,24 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/nav/nav_agents.h"
 #include "nav_test_maps.h"
-
-// Counts heap allocations, so a test can prove that stepping agents allocates nothing.
-namespace {
-size_t g_allocations = 0;
-}
-void* operator new(size_t size) {
-  ++g_allocations;
-  if (void* memory = std::malloc(size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+#include "test_support/allocation_counter.h"
 
 namespace Engine {
 namespace {
@@ -124,9 +111,11 @@ TEST_F(NavAgents, SteppingAndReplanningAllocateNothingOnceWarm) {
     for (int frame = 0; frame < 600; ++frame) m_agents.Update(1 / 60.0f);
   };
   round();  // the path buffers and the search's scratch grow here
-  const size_t before = g_allocations;
+  TestAllocations::count = 0;
+  TestAllocations::counting = true;
   round();
-  EXPECT_EQ(g_allocations, before);
+  TestAllocations::counting = false;
+  EXPECT_EQ(TestAllocations::count, 0);
   EXPECT_EQ(m_arrivals.size(), 2 * walkers.size());
 }
 
