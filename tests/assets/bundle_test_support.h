@@ -11,7 +11,9 @@
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
 #include "engine/serialize/component_registry.h"
+#include "shell/mgr_setup.h"
 #include "shell_test_support.h"
+#include "tasks/tasks.h"
 #include "test_support/loopback_http_server.h"
 #include "test_support/step_until.h"
 
@@ -66,6 +68,20 @@ class BundleTest : public ShellTest {
     return Engine::Testing::StepUntil(*player, done, {.deltaSeconds = 0.016f});
   }
 
+  // Runs `body` as a root of the application's task manager and steps frames until it ended.
+  void RunToEnd(Tasks::CTask<> body) {
+    Tasks::CTaskHandle handle = Tasks::CTaskExtension::Run(body);
+    ASSERT_TRUE(StepUntil([&] { return handle.IsDead(); }));
+  }
+
+  // The managers, with the loading facade initialized from the server's bundles as the start-up
+  // initializes it.
+  void InitializeFacadeFromServer() {
+    RegisterBundles(server->BaseUrl());
+    Mgr::Initialize();
+    RunToEnd(InitializeFacade());
+  }
+
   // Loads the manifest through the bundle manager from the server and waits until it is installed.
   void InitializeFromServer() {
     AssetBundles::AssetBundleManager::SetBaseDownloadingURL(server->BaseUrl());
@@ -76,6 +92,11 @@ class BundleTest : public ShellTest {
   std::unique_ptr<LoopbackHttpServer> server;
 
  private:
+  static Tasks::CTask<> InitializeFacade() {
+    Tasks::CTask<> initialize = Mgr::Assetbundle->Initialize();
+    co_await initialize;
+  }
+
   static inline std::unique_ptr<TempDir> s_built;
 };
 

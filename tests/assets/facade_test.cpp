@@ -6,7 +6,6 @@
 #include "assets/map_setting.h"
 #include "bundle_test_support.h"
 #include "engine/assets/sprite_atlas_requests.h"
-#include "shell/mgr_setup.h"
 
 namespace Veltra::Testing {
 namespace {
@@ -17,21 +16,7 @@ class FacadeTest : public BundleTest {
  protected:
   void SetUp() override {
     BundleTest::SetUp();
-    RegisterBundles(server->BaseUrl());
-    Mgr::Initialize();
-    bool ready = false;
-    Tasks::CTaskExtension::Run(Ready(&ready));
-    ASSERT_TRUE(StepUntil([&] { return ready; }));
-  }
-  static Tasks::CTask<> Ready(bool* ready) {
-    Tasks::CTask<> initialize = Mgr::Assetbundle->Initialize();
-    co_await initialize;
-    *ready = true;
-  }
-  // Runs `body` as a root task and steps frames until it finished.
-  void RunToEnd(Tasks::CTask<> body) {
-    Tasks::CTaskHandle handle = Tasks::CTaskExtension::Run(body);
-    ASSERT_TRUE(StepUntil([&] { return handle.IsDead(); }));
+    InitializeFacadeFromServer();
   }
 };
 

@@ -6,7 +6,6 @@
 #include "bundle_test_support.h"
 #include "config/config_mgr.h"
 #include "config_test_support.h"
-#include "shell/mgr_setup.h"
 
 namespace Veltra::Testing {
 namespace {
@@ -22,18 +21,7 @@ class ConfigBundleTest : public BundleTest {
  protected:
   void SetUp() override {
     BundleTest::SetUp();
-    RegisterBundles(server->BaseUrl());
-    Mgr::Initialize();
-    RunToEnd(InitializeBundles());
-  }
-  static Tasks::CTask<> InitializeBundles() {
-    Tasks::CTask<> initialize = Mgr::Assetbundle->Initialize();
-    co_await initialize;
-  }
-  // Runs `body` as a root task and steps frames until it ended, finished or stopped.
-  void RunToEnd(Tasks::CTask<> body) {
-    Tasks::CTaskHandle handle = Tasks::CTaskExtension::Run(body);
-    ASSERT_TRUE(StepUntil([&] { return handle.IsDead(); }));
+    InitializeFacadeFromServer();
   }
   static Tasks::CTask<> ReloadAll(ConfigMgr* config, bool* done) {
     Tasks::CTask<> language = config->ReloadConfig(config->dicLanguage);

@@ -10,7 +10,6 @@
 #include "engine/render/registry.h"
 #include "gameplay/level_data.h"
 #include "gameplay/terrain_component.h"
-#include "shell/mgr_setup.h"
 
 namespace Veltra::Testing {
 namespace {
@@ -23,17 +22,7 @@ class SampleLevelTest : public BundleTest {
     BundleTest::SetUp();
     Engine::RegisterRenderComponents();
     Engine::Screen::SetResolution(1080, 1920);
-    RegisterBundles(server->BaseUrl());
-    Mgr::Initialize();
-    RunToEnd(InitializeBundles());
-  }
-  static Tasks::CTask<> InitializeBundles() {
-    Tasks::CTask<> initialize = Mgr::Assetbundle->Initialize();
-    co_await initialize;
-  }
-  void RunToEnd(Tasks::CTask<> body) {
-    Tasks::CTaskHandle handle = Tasks::CTaskExtension::Run(body);
-    ASSERT_TRUE(StepUntil([&] { return handle.IsDead(); }));
+    InitializeFacadeFromServer();
   }
   // What the game's script does to enter a level: its data, then its map.
   static Tasks::CTask<> LoadLevel(Engine::Ref<MapLevelSetting>* setting, Engine::Ref<Engine::SceneObject>* map) {
