@@ -41,8 +41,8 @@ void PaintImage(PaintContext& context, const Image& image, const Rect& rect) {
 void PaintText(PaintContext& context, const Text& text, const Rect& rect) {
   const float scale = std::abs(text.Owner().GetTransform().WorldScale().y);
   if (rect.width <= 0 || rect.height <= 0 || scale <= 0) return;
-  const TextSpec spec{text.GetText(), text.FontSize(), context.scale * scale, text.GetColor(), text.RichText(), text.Alignment()};
-  context.texts->Draw(text.Id(), spec, context.ToWindow(rect), context.frame);
+  const TextLook look{text.GetText(), text.FontSize(), context.scale * scale, text.GetColor(), text.RichText(), text.Alignment()};
+  context.texts->Draw(text.Id(), look, context.ToWindow(rect), context.frame);
 }
 
 void PaintSliderFill(PaintContext& context, const Slider& slider, const Rect& rect) {

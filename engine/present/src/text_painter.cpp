@@ -133,40 +133,40 @@ TTF_Font* TextPainter::Font(int size) {
   return m_fonts.emplace(size, std::move(font)).first->second.get();
 }
 
-bool TextPainter::Matches(const Entry& entry, const TextSpec& spec, int wrapWidth) const {
-  const Color rgb{spec.color.r, spec.color.g, spec.color.b, 1};
-  return entry.rendered && entry.text == spec.text && entry.fontSize == spec.fontSize && entry.scale == spec.scale && entry.rgb == rgb &&
-         entry.rich == spec.rich && entry.wrapWidth == wrapWidth;
+bool TextPainter::Matches(const Entry& entry, const TextLook& look, int wrapWidth) const {
+  const Color rgb{look.color.r, look.color.g, look.color.b, 1};
+  return entry.rendered && entry.text == look.text && entry.fontSize == look.fontSize && entry.scale == look.scale && entry.rgb == rgb &&
+         entry.rich == look.rich && entry.wrapWidth == wrapWidth;
 }
 
-void TextPainter::Draw(ObjectId owner, const TextSpec& spec, const SDL_FRect& box, uint64_t frame) {
-  if (spec.text.empty() || spec.color.a <= 0) return;
+void TextPainter::Draw(ObjectId owner, const TextLook& look, const SDL_FRect& box, uint64_t frame) {
+  if (look.text.empty() || look.color.a <= 0) return;
   const int wrapWidth = std::max(1, static_cast<int>(std::lround(box.w)));
   Entry& entry = m_entries[owner];
-  if (!Matches(entry, spec, wrapWidth)) Render(entry, spec, wrapWidth);
+  if (!Matches(entry, look, wrapWidth)) Render(entry, look, wrapWidth);
   entry.lastDrawn = frame;
   if (!entry.texture) return;
-  const float x = box.x + (box.w - static_cast<float>(entry.width)) * HorizontalShare(spec.alignment);
-  const float y = box.y + (box.h - static_cast<float>(entry.height)) * VerticalShare(spec.alignment);
+  const float x = box.x + (box.w - static_cast<float>(entry.width)) * HorizontalShare(look.alignment);
+  const float y = box.y + (box.h - static_cast<float>(entry.height)) * VerticalShare(look.alignment);
   // On whole pixels at the texture's own size: a renderer given a fractional rect may scale the
   // glyphs by a pixel, which drops or doubles columns of them.
   const SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), entry.width, entry.height};
-  SDL_SetTextureAlphaMod(entry.texture.get(), ToByte(spec.color.a));
+  SDL_SetTextureAlphaMod(entry.texture.get(), ToByte(look.color.a));
   SDL_RenderCopy(m_renderer, entry.texture.get(), nullptr, &target);
 }
 
-void TextPainter::Render(Entry& entry, const TextSpec& spec, int wrapWidth) {
-  entry.text = spec.text;
-  entry.fontSize = spec.fontSize;
-  entry.scale = spec.scale;
-  entry.rgb = {spec.color.r, spec.color.g, spec.color.b, 1};
-  entry.rich = spec.rich;
+void TextPainter::Render(Entry& entry, const TextLook& look, int wrapWidth) {
+  entry.text = look.text;
+  entry.fontSize = look.fontSize;
+  entry.scale = look.scale;
+  entry.rgb = {look.color.r, look.color.g, look.color.b, 1};
+  entry.rich = look.rich;
   entry.wrapWidth = wrapWidth;
   entry.rendered = true;
   entry.texture.reset();
 
-  std::vector<TextRun> runs = ParseRichText(spec.text, entry.rgb, spec.fontSize, spec.rich);
-  for (TextRun& run : runs) run.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * spec.scale)));
+  std::vector<TextRun> runs = ParseRichText(look.text, entry.rgb, look.fontSize, look.rich);
+  for (TextRun& run : runs) run.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * look.scale)));
   std::vector<Line> lines(1);
   for (size_t r = 0; r < runs.size(); ++r) {
     TTF_Font* font = Font(runs[r].size);
@@ -222,7 +222,7 @@ void TextPainter::Render(Entry& entry, const TextSpec& spec, int wrapWidth) {
   SDL_FillRect(canvas.get(), nullptr, 0);
   int y = 0;
   for (size_t l = 0; l < lines.size(); ++l) {
-    int x = static_cast<int>(std::lround((width - lines[l].width) * HorizontalShare(spec.alignment)));
+    int x = static_cast<int>(std::lround((width - lines[l].width) * HorizontalShare(look.alignment)));
     for (const SurfaceHandle& glyphs : rendered[l]) {
       MergeGlyphs(*glyphs, *canvas, x, y + lines[l].height - glyphs->h);
       x += glyphs->w;

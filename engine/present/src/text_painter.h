@@ -14,7 +14,8 @@
 
 namespace Engine::Internal {
 
-struct TextSpec {
+// What one text looks like when drawn; a cached rendering is reused while it stays the same.
+struct TextLook {
   const std::string& text;
   int fontSize;  // in screen pixels, like sizes in <size> tags
   float scale;   // window pixels per screen pixel: glyphs are rendered at the window's size
@@ -31,7 +32,7 @@ class TextPainter {
 
   // Draws the text inside `box` (render coordinates), wrapped to its width. `frame` counts the
   // presenter's frames, for freeing entries that are no longer drawn.
-  void Draw(ObjectId owner, const TextSpec& spec, const SDL_FRect& box, uint64_t frame);
+  void Draw(ObjectId owner, const TextLook& look, const SDL_FRect& box, uint64_t frame);
   // Frees the entries not drawn in the last few frames.
   void Trim(uint64_t frame);
 
@@ -52,8 +53,8 @@ class TextPainter {
     uint64_t lastDrawn = 0;
   };
 
-  bool Matches(const Entry& entry, const TextSpec& spec, int wrapWidth) const;
-  void Render(Entry& entry, const TextSpec& spec, int wrapWidth);
+  bool Matches(const Entry& entry, const TextLook& look, int wrapWidth) const;
+  void Render(Entry& entry, const TextLook& look, int wrapWidth);
   TTF_Font* Font(int size);
 
   SDL_Renderer* m_renderer;

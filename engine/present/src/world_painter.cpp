@@ -37,8 +37,8 @@ void PaintLabel(PaintContext& context, const Camera& camera, const TextLabel& la
   const Vector3 centre = camera.WorldToScreenPoint(label.Owner().GetTransform().Position());
   const auto height = static_cast<float>(label.FontSize()) * 2;
   const Rect box{centre.x - kLabelWidth / 2, centre.y - height / 2, kLabelWidth, height};
-  const TextSpec spec{label.Text(), label.FontSize(), context.scale, label.GetColor(), true, TextAnchor::MiddleCenter};
-  context.texts->Draw(label.Id(), spec, context.ToWindow(box), context.frame);
+  const TextLook look{label.Text(), label.FontSize(), context.scale, label.GetColor(), true, TextAnchor::MiddleCenter};
+  context.texts->Draw(label.Id(), look, context.ToWindow(box), context.frame);
 }
 
 }  // namespace
