@@ -19,31 +19,11 @@ constexpr float kRadiansToDegrees = 180 / std::numbers::pi_v<float>;
 // The 2D cross product of ground-plane vectors: positive when `b` turns left from `a`.
 float GroundCross(Vector3 a, Vector3 b) { return a.x * b.z - a.z * b.x; }
 
-// The rotation whose columns are the given orthonormal right, up and forward axes.
-Quaternion FromAxes(Vector3 r, Vector3 u, Vector3 f) {
-  const float trace = r.x + u.y + f.z;
-  if (trace > 0) {
-    const float s = std::sqrt(trace + 1) * 2;
-    return {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, s / 4};
-  }
-  if (r.x > u.y && r.x > f.z) {
-    const float s = std::sqrt(1 + r.x - u.y - f.z) * 2;
-    return {s / 4, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
-  }
-  if (u.y > f.z) {
-    const float s = std::sqrt(1 + u.y - r.x - f.z) * 2;
-    return {(u.x + r.y) / s, s / 4, (f.y + u.z) / s, (f.x - r.z) / s};
-  }
-  const float s = std::sqrt(1 + f.z - r.x - u.y) * 2;
-  return {(f.x + r.z) / s, (f.y + u.z) / s, s / 4, (r.y - u.x) / s};
-}
-
 // Looking along the unit vector `forward` with the world up as up. Straight up or down there is
-// no horizon to keep, so the world x axis is kept as right.
+// no horizon to keep, so the world x axis is kept as right (the up across forward that gives it).
 Quaternion LookRotation(Vector3 forward) {
-  Vector3 right = Vector3::Cross(kUp, forward).Normalized();
-  if (right == Vector3{}) right = {1, 0, 0};
-  return FromAxes(right, Vector3::Cross(forward, right), forward);
+  const bool vertical = Vector3::Cross(kUp, forward).Normalized() == Vector3{};
+  return Quaternion::LookRotation(forward, vertical ? Vector3::Cross(forward, {1, 0, 0}) : kUp);
 }
 
 }  // namespace
