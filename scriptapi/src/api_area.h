@@ -15,5 +15,6 @@ struct ApiArea {
 };
 
 ApiArea SceneArea();
+ApiArea AssetArea();
 
 }  // namespace Veltra::ScriptApi

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "api_area.h"
+#include "engine/assets/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 #include "engine/serialize/object_clone.h"
@@ -33,8 +34,14 @@ Transform* TransformOf(uint64_t id) {
 MonoObject* Script(Engine::Object* object) { return EngineObjects::ToScript(object); }
 
 bool IsAlive(uint64_t id) { return EngineObjects::Find(id) != nullptr; }
+// Assets go at once, scene objects and components at the end of the frame.
 void DestroyObject(uint64_t id) {
-  if (Engine::Object* object = EngineObjects::Find(id)) SceneObject::Destroy(object);
+  Engine::Object* object = EngineObjects::Find(id);
+  if (auto* asset = dynamic_cast<Engine::Asset*>(object)) {
+    Engine::Asset::Destroy(asset);
+  } else if (object) {
+    SceneObject::Destroy(object);
+  }
 }
 
 MonoObject* CreateObject(MonoString* name) { return Script(SceneObject::Create(Interop::ToUtf8(name))); }

@@ -6,7 +6,8 @@
 namespace Veltra::ScriptApi {
 namespace {
 
-std::vector<ApiArea> Areas() { return {SceneArea()}; }
+// One line per area; the scene area first, since the others' classes derive from its.
+std::vector<ApiArea> Areas() { return {SceneArea(), AssetArea()}; }
 
 }  // namespace
 
