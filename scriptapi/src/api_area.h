@@ -16,5 +16,6 @@ struct ApiArea {
 
 ApiArea SceneArea();
 ApiArea AssetArea();
+ApiArea WidgetArea();
 
 }  // namespace Veltra::ScriptApi
