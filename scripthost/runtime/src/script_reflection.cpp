@@ -16,6 +16,8 @@ namespace Veltra::Scripting::Reflection {
 namespace {
 
 using ConstructorThunk = void (*)(MonoObject* self, MonoException** exception);
+using FromItemsThunk = void (*)(MonoObject* self, MonoArray* items, MonoException** exception);
+using ToArrayThunk = MonoArray* (*)(MonoObject* self, MonoException** exception);
 
 // Shapes of the loaded domain, by class; a shape points at the shapes of its members' types, so
 // they stay put (one allocation each) until the domain goes.
@@ -196,10 +198,12 @@ void ReadCollection(Shape& shape, Kind kind) {
   if (kind == Kind::List) {
     MonoMethod* add = FindMethod(klass, "Add", 1);
     shape.element = &ShapeOfClass(mono_class_from_mono_type(Scripting::detail::ParameterTypes(mono_method_signature(add))[0]));
-    internals.fromItems = FindMethodWhere(klass, ".ctor", [](const std::vector<MonoType*>& params) {
+    // Both take and give only references, so they are called through thunks, without the
+    // runtime's argument boxing.
+    internals.fromItems = mono_method_get_unmanaged_thunk(FindMethodWhere(klass, ".ctor", [](const std::vector<MonoType*>& params) {
       return params.size() == 1 && mono_type_get_type(params[0]) == MONO_TYPE_GENERICINST;
-    });
-    internals.toArray = FindMethod(klass, "ToArray", 0);
+    }));
+    internals.toArray = mono_method_get_unmanaged_thunk(FindMethod(klass, "ToArray", 0));
   } else {
     internals.setItem = FindMethod(klass, "set_Item", 2);
     const std::vector<MonoType*> params = Scripting::detail::ParameterTypes(mono_method_signature(internals.setItem));
@@ -399,14 +403,18 @@ Value LoadElement(MonoArray* array, const Shape& element, size_t index) {
 MonoObject* NewList(const Shape& list, MonoArray* items) {
   RequireKind(list, Kind::List, "making a list");
   MonoObject* object = mono_object_new(mono_domain_get(), list.klass);
-  void* args[] = {items};
-  Invoke(list.internals.fromItems, object, args);
+  MonoException* exception = nullptr;
+  reinterpret_cast<FromItemsThunk>(list.internals.fromItems)(object, items, &exception);
+  ThrowIfThrew(reinterpret_cast<MonoObject*>(exception));
   return object;
 }
 
 MonoArray* ListItems(MonoObject* list, const Shape& shape) {
   RequireKind(shape, Kind::List, "reading a list");
-  return reinterpret_cast<MonoArray*>(Invoke(shape.internals.toArray, list, nullptr));
+  MonoException* exception = nullptr;
+  MonoArray* items = reinterpret_cast<ToArrayThunk>(shape.internals.toArray)(list, &exception);
+  ThrowIfThrew(reinterpret_cast<MonoObject*>(exception));
+  return items;
 }
 
 MonoObject* NewDictionary(const Shape& dictionary) {

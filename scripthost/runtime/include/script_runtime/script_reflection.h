@@ -102,8 +102,8 @@ struct Shape {
   // Used by the operations below.
   struct Internals {
     void* constructor = nullptr;         // Class, Dictionary: the parameterless constructor's thunk
-    MonoMethod* fromItems = nullptr;     // List: the constructor taking IEnumerable<T>
-    MonoMethod* toArray = nullptr;       // List
+    void* fromItems = nullptr;           // List: the thunk of the constructor taking IEnumerable<T>
+    void* toArray = nullptr;             // List: the thunk of ToArray
     MonoMethod* setItem = nullptr;       // Dictionary: the indexer's setter
     MonoMethod* count = nullptr;         // Dictionary: get_Count
     MonoMethod* keys = nullptr;          // Dictionary: get_Keys
