@@ -14,6 +14,7 @@
 
 #include "script_runtime/script_domain.h"
 #include "script_runtime/script_runtime.h"
+#include "scriptapi/script_api.h"
 #include "scripthost/ilr_helper.h"
 
 namespace {
@@ -32,6 +33,7 @@ std::vector<uint8_t> ReadFile(const char* path) {
 
 std::unique_ptr<Scripting::ScriptDomain> LoadBench(const std::vector<uint8_t>& dll) {
   std::unique_ptr<Scripting::ScriptDomain> domain = Scripting::ScriptDomain::Load(dll, {}, "HotFix_Tarvik");
+  ScriptApi::Register();
   ILRHelper::InitScriptRuntime(*domain);
   return domain;
 }
