@@ -1,7 +1,8 @@
 #pragma once
 // The C++ side of Veltra.JsonMapper (sdk/JsonMapper.cs): JSON text onto script objects and back.
-// The text is parsed with nlohmann::json; the values are placed into objects of the requested type
-// along its reflection shape (script_runtime/script_reflection.h), read once per class and domain.
+// nlohmann::json parses the text and reports its values one by one, which go straight into objects
+// of the requested type along its reflection shape (script_runtime/script_reflection.h), read once
+// per class and domain; writing builds nlohmann's tree of the value and prints it.
 #include "script_runtime/managed.h"
 
 namespace Veltra::ScriptSdk::JsonMapping {

@@ -124,7 +124,7 @@ TEST_F(JsonMapperTest, NestingDeeperThanTheLimitFailsBothWays) {
   for (int i = 0; i < 200; ++i) deep += R"({"children": [)";
   deep += "null";
   for (int i = 0; i < 200; ++i) deep += "]}";
-  EXPECT_THAT(ReadError(deep, "Node"), testing::MatchesRegex("JsonException: the value at \\$(\\.children\\[0\\])+\\.children is "
+  EXPECT_THAT(ReadError(deep, "Node"), testing::MatchesRegex("JsonException: the value at \\$(\\.children\\[0\\])+ is "
                                                              "nested deeper than 128 levels"));
   EXPECT_EQ(Call("WriteCycle"), "JsonException: the value (does it hold itself?) is nested deeper than 128 levels");
 }
@@ -139,6 +139,9 @@ TEST_F(JsonMapperTest, WritesInDeclarationOrderAndReadsItsOwnTextBack) {
             R"("keep":"default","Title":"auto","Doubled":42,"Constant":7})");
   // Reading the written text gives the same object again (Doubled doubles once more on the way in).
   EXPECT_EQ(Call("RoundTrip", {written, false}), std::string(written).replace(written.find("\"Doubled\":42"), 12, "\"Doubled\":84"));
+  // Dictionaries keep the document's order.
+  EXPECT_THAT(Call("RoundTrip", {R"({"extra": {"y": 2, "x": 1, "a": 0}})", false}),
+              testing::HasSubstr(R"("extra":{"y":2,"x":1,"a":0})"));
   EXPECT_THAT(Call("RoundTrip", {R"({"id": 1})", true}), testing::StartsWith("{\n  \"id\": 1,\n  \"name\": null,"));
 }
 

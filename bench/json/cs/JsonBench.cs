@@ -88,19 +88,11 @@ namespace BenchJson
         public static int MapperWriteTable() { return JsonMapper.ToJson(records).Length; }
         public static int NewtonsoftWriteTable() { return JsonConvert.SerializeObject(records).Length; }
 
-        // The records with each dictionary's entries in key order: the mapper fills dictionaries in
-        // key order, Newtonsoft in the document's.
-        static string Canonical(List<Record> read)
-        {
-            foreach (var record in read) record.extra = new Dictionary<string, int>(new SortedDictionary<string, int>(record.extra));
-            return JsonConvert.SerializeObject(read);
-        }
-
         // Whether both ways read the same values and write the same text.
         public static bool SameResults()
         {
-            string viaMapper = Canonical(JsonMapper.ToList<Record>(table));
-            string viaNewtonsoft = Canonical(JsonConvert.DeserializeObject<List<Record>>(table));
+            string viaMapper = JsonConvert.SerializeObject(JsonMapper.ToList<Record>(table));
+            string viaNewtonsoft = JsonConvert.SerializeObject(JsonConvert.DeserializeObject<List<Record>>(table));
             string answerViaMapper = JsonConvert.SerializeObject(JsonMapper.ToObject<LoginAnswer>(answer));
             string answerViaNewtonsoft = JsonConvert.SerializeObject(JsonConvert.DeserializeObject<LoginAnswer>(answer));
             return viaMapper == viaNewtonsoft && answerViaMapper == answerViaNewtonsoft &&

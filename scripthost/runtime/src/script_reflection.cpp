@@ -1,11 +1,13 @@
 #include "script_runtime/script_reflection.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/class.h>
+#include <mono/metadata/mono-gc.h>
 #include <mono/metadata/object.h>
 #include <mono/metadata/reflection.h>
 
@@ -448,6 +450,34 @@ std::pair<MonoArray*, MonoArray*> Entries(MonoObject* dictionary, const Shape& s
   MonoArray* keys = copy(internals.keys, internals.copyKeys, mono_get_string_class());
   MonoArray* values = copy(internals.values, internals.copyValues, shape.element->klass);
   return {keys, values};
+}
+
+RootStack::RootStack() { Grow(); }
+
+RootStack::~RootStack() { mono_gchandle_free(handle_); }
+
+void RootStack::Push(MonoObject* object) {
+  if (size_ == capacity_) Grow();
+  mono_array_setref(array_, size_, object);
+  ++size_;
+}
+
+MonoObject* RootStack::At(size_t index) const noexcept { return mono_array_get(array_, MonoObject*, index); }
+
+void RootStack::PopTo(size_t size) noexcept {
+  for (size_t i = size; i < size_; ++i) mono_array_setref(array_, i, nullptr);
+  size_ = std::min(size, size_);
+}
+
+void RootStack::Grow() {
+  const size_t capacity = capacity_ ? capacity_ * 2 : 64;
+  MonoArray* array = mono_array_new(mono_domain_get(), mono_get_object_class(), capacity);
+  const uint32_t handle = mono_gchandle_new(reinterpret_cast<MonoObject*>(array), true);
+  for (size_t i = 0; i < size_; ++i) mono_array_setref(array, i, At(i));
+  if (handle_) mono_gchandle_free(handle_);
+  array_ = array;
+  handle_ = handle;
+  capacity_ = capacity;
 }
 
 namespace detail {

@@ -158,6 +158,31 @@ MonoObject* NewDictionary(const Shape& dictionary);
 void StoreEntry(MonoObject* dictionary, const Shape& shape, MonoString* key, const Value& value);
 std::pair<MonoArray*, MonoArray*> Entries(MonoObject* dictionary, const Shape& shape);
 
+// Objects made while the native stack does not hold them (values waiting in a parser's state until
+// their container is complete), kept reachable and in place for the collector: a pinned object
+// array that grows as needed. Main thread only, like everything here.
+class RootStack {
+ public:
+  RootStack();
+  ~RootStack();
+  RootStack(const RootStack&) = delete;
+  RootStack& operator=(const RootStack&) = delete;
+
+  [[nodiscard]] size_t Size() const noexcept { return size_; }
+  void Push(MonoObject* object);
+  [[nodiscard]] MonoObject* At(size_t index) const noexcept;
+  // Drops the objects from `size` on.
+  void PopTo(size_t size) noexcept;
+
+ private:
+  void Grow();
+
+  MonoArray* array_ = nullptr;
+  uint32_t handle_ = 0;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
 namespace detail {
 // Forgets every shape; the domain they came from is being unloaded.
 void ForgetShapes() noexcept;
