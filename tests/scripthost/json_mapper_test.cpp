@@ -151,6 +151,11 @@ TEST_F(JsonMapperTest, WritesValuesOfAnyMappedType) {
             R"({"baseValue":3,"own":"mine"})");
 }
 
+TEST_F(JsonMapperTest, ScriptThreadsMapAtOnce) {
+  const ScriptValue args[] = {8, 200};
+  EXPECT_EQ(Mgr::ILR->Invoke("HotFix_Tarvik.JsonTests", "ReadOnThreads", args).As<int32_t>(), 8 * 200);
+}
+
 TEST_F(JsonMapperTest, ClassShapesAreReadAgainAfterAReload) {
   EXPECT_EQ(Call("ReadItemList", {R"([{"id": 1}])"}), "1:null");
   Load();  // a new domain: the shapes of the old one's classes must not be used for it

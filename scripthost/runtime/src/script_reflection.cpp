@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/attrdefs.h>
@@ -22,9 +23,12 @@ using FromItemsThunk = void (*)(MonoObject* self, MonoArray* items, MonoExceptio
 using ToArrayThunk = MonoArray* (*)(MonoObject* self, MonoException** exception);
 
 // Shapes of the loaded domain, by class; a shape points at the shapes of its members' types, so
-// they stay put (one allocation each) until the domain goes.
+// they stay put (one allocation each) until the domain goes. Script threads map JSON too; a shape
+// is complete once the outermost ShapeOfClass that made it returns, and the lock is held until then
+// (recursively, as a shape's member types are read).
 std::unordered_map<MonoClass*, std::unique_ptr<Shape>> shapes;
 uint64_t shapesDomain = 0;
+std::recursive_mutex shapesLock;
 
 const Shape& ShapeOfClass(MonoClass* klass);
 
@@ -261,6 +265,7 @@ void ReadShape(Shape& shape) {
 }
 
 const Shape& ShapeOfClass(MonoClass* klass) {
+  const std::lock_guard lock(shapesLock);
   const uint64_t domain = Scripting::detail::LiveDomainSerial();
   if (shapesDomain != domain) {
     shapes.clear();
@@ -482,6 +487,7 @@ void RootStack::Grow() {
 
 namespace detail {
 void ForgetShapes() noexcept {
+  const std::lock_guard lock(shapesLock);
   shapes.clear();
   shapesDomain = 0;
 }

@@ -190,6 +190,33 @@ namespace HotFix_Tarvik
                    JsonMapper.ToJson(derivedOwner.owner);
         }
 
+        // Threads of the script reading and writing at once, in a fresh domain (so that they also
+        // race to read the classes' shapes); the number of reads that gave the right values.
+        public static int ReadOnThreads(int threads, int reads)
+        {
+            int right = 0;
+            var started = new List<System.Threading.Thread>();
+            for (int t = 0; t < threads; ++t)
+            {
+                int seed = t;
+                var thread = new System.Threading.Thread(() =>
+                {
+                    for (int i = 0; i < reads; ++i)
+                    {
+                        string json = "[{\"id\":" + (seed * 1000 + i) + ",\"drops\":[{\"item\":" + i + "}],\"extra\":{\"k\":" + i + "}}]";
+                        var items = JsonMapper.ToList<Item>(json);
+                        bool same = items[0].id == seed * 1000 + i && items[0].drops[0].item == i && items[0].extra["k"] == i &&
+                                    JsonMapper.ToJson(items).Contains("\"extra\":{\"k\":" + i + "}");
+                        if (same) System.Threading.Interlocked.Increment(ref right);
+                    }
+                });
+                started.Add(thread);
+                thread.Start();
+            }
+            foreach (var thread in started) thread.Join();
+            return right;
+        }
+
         public static string WriteCycle()
         {
             var root = new Node { name = "root", children = new List<Node>() };

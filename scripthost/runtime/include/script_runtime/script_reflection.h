@@ -5,7 +5,8 @@
 // instead of asking the runtime's reflection for every value.
 //
 // A type's shape is read once, on first use, and kept until its domain unloads. Everything here runs
-// on the main thread, inside an internal call or another script call of the loaded domain. Values
+// inside an internal call or another script call of the loaded domain, on the main thread or a
+// script thread attached to the domain (shapes are shared between them, under a lock). Values
 // of reference types are raw object addresses: keep them in locals of the running call (the
 // collector sees the native stack) and never in heap memory.
 #include <cstddef>
@@ -160,7 +161,7 @@ std::pair<MonoArray*, MonoArray*> Entries(MonoObject* dictionary, const Shape& s
 
 // Objects made while the native stack does not hold them (values waiting in a parser's state until
 // their container is complete), kept reachable and in place for the collector: a pinned object
-// array that grows as needed. Main thread only, like everything here.
+// array that grows as needed. One per parse, on the thread that parses.
 class RootStack {
  public:
   RootStack();
