@@ -1,12 +1,15 @@
 #include "json_mapper.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -424,6 +427,13 @@ double ShortestDouble(float number) {
   return ParseNumber<double>(std::string_view(text, written.ptr - text)).value_or(number);
 }
 
+// Adds a member to an object under construction. Members of a class and keys of a dictionary are
+// unique, so this appends without the search for an existing key that operator[] does on an
+// ordered object (which would make writing a large dictionary quadratic).
+void Append(OrderedJson& object, std::string key, OrderedJson value) {
+  object.get_ref<OrderedJson::object_t&>().emplace_back(std::move(key), std::move(value));
+}
+
 class Writer {
  public:
   OrderedJson Write(const Value& value, const Shape& shape, int depth);
@@ -468,7 +478,7 @@ OrderedJson Writer::WriteObject(MonoObject* object, const Shape& shape, int dept
   OrderedJson result = OrderedJson::object();
   for (const Reflection::Member& member : shape.members) {
     if (!member.readable) continue;
-    result[member.name] = Write(Reflection::Load(object, member), *member.type, depth + 1);
+    Append(result, member.name, Write(Reflection::Load(object, member), *member.type, depth + 1));
   }
   return result;
 }
@@ -485,8 +495,8 @@ OrderedJson Writer::WriteDictionary(MonoObject* dictionary, const Shape& shape, 
   OrderedJson result = OrderedJson::object();
   const size_t count = Interop::ArrayLength(keys);
   for (size_t i = 0; i < count; ++i) {
-    const std::string key = Interop::ToUtf8(reinterpret_cast<MonoString*>(Interop::ArrayObject(keys, i)));
-    result[key] = Write(Reflection::LoadElement(values, *shape.element, i), *shape.element, depth + 1);
+    std::string key = Interop::ToUtf8(reinterpret_cast<MonoString*>(Interop::ArrayObject(keys, i)));
+    Append(result, std::move(key), Write(Reflection::LoadElement(values, *shape.element, i), *shape.element, depth + 1));
   }
   return result;
 }
