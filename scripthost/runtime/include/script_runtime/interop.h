@@ -3,6 +3,7 @@
 // throws, since a C++ exception must not unwind through script frames.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,5 +54,27 @@ void RaiseException(MonoException* exception) noexcept;
 // The same with a new exception of a core library type ("System.InvalidOperationException"). An
 // unknown type name raises System.Exception with the name in the message.
 void RaiseException(std::string_view typeFullName, std::string_view message) noexcept;
+
+// Runs `call` and returns what it returns. A C++ exception it throws becomes a
+// System.InvalidOperationException of the script with the exception's text, and `fallback` is
+// returned: the shape of an internal call whose work may throw.
+template <class R, class Call>
+R Guarded(R fallback, Call&& call) noexcept {
+  try {
+    return call();
+  } catch (const std::exception& error) {
+    RaiseException("System.InvalidOperationException", error.what());
+  } catch (...) {
+    RaiseException("System.InvalidOperationException", "the shell failed with an unknown error");
+  }
+  return fallback;
+}
+template <class Call>
+void Guarded(Call&& call) noexcept {
+  Guarded(0, [&] {
+    call();
+    return 0;
+  });
+}
 
 }  // namespace Veltra::Scripting::Interop
