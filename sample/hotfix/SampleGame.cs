@@ -1,7 +1,8 @@
 // The sample game's screen: it closes the update screen, shows a main panel loaded from a bundle
-// with the resource version and how often the game has been started, and wires three buttons:
-// one opens a popup with a scale animation, one fetches a small JSON document from the game
-// server, one quits.
+// with a localized title, the resource version, how often the game has been started and the
+// monsters of the configuration table, and wires four buttons: one opens a popup with a scale
+// animation, one fetches a small JSON document from the game server, one switches the language,
+// one quits.
 using Engine;
 using Veltra;
 using Veltra.Tasks;
@@ -19,13 +20,16 @@ namespace HotFix_Tarvik
         public static async CTask Run()
         {
             Mgr.VersionCheck.Close();
+            // The texts first: the panel's localized labels ask for theirs before its first frame.
+            await SampleTexts.Load();
             panel = await Mgr.UI.LoadUI("UI/MainPanel", "UIMain");
             int runs = CountRun();
-            Label("Title").Value = "Tarvik 示例 · Sample";
             Label("Version").Value = "Resource version " + Mgr.VersionCheck.ResVersion;
             Label("Runs").Value = "Started " + runs + (runs == 1 ? " time" : " times");
+            ShowMonsters();
             EventListener.Get(Child("PopupButton")).onClick = data => Start(OpenPopup());
             EventListener.Get(Child("NewsButton")).onClick = data => Start(FetchNews());
+            EventListener.Get(Child("LanguageButton")).onClick = data => SwitchLanguage();
             EventListener.Get(Child("QuitButton")).onClick = data => Application.Quit();
             Veltra.CLog.Sys("HotFix_Tarvik: main panel shown");
         }
@@ -36,6 +40,20 @@ namespace HotFix_Tarvik
             StoredSettings.SetInt(RunsKey, runs);
             StoredSettings.Save();
             return runs;
+        }
+
+        static void ShowMonsters()
+        {
+            var names = new System.Collections.Generic.List<string>();
+            foreach (MonsterRow monster in SampleTexts.Monsters) names.Add(SampleTexts.Get(monster.name.key));
+            Label("Monsters").Value = "Monsters: " + string.Join(", ", names);
+        }
+
+        // The title is a localized label and follows by itself; the monster line is the game's own.
+        static void SwitchLanguage()
+        {
+            SampleTexts.NextLanguage();
+            ShowMonsters();
         }
 
         static void Start(CTask task)

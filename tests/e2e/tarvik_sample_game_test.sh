@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end: the sample game as a player meets it, driven through the terminal presenter's keys.
 # After the first start's download the script closes the update screen and shows its main panel
-# (title, resource version, start counter); its Popup button opens the popup and Close closes it;
-# News fetches a JSON document from the game server and shows its headline; Quit ends the player
-# with status 0. A second start counts the run again from stored settings.
+# (a localized title, the resource version, the start counter, the monsters of the configuration
+# table); its Popup button opens the popup and Close closes it; News fetches a JSON document from
+# the game server and shows its headline; Language switches the title and the monster names to the
+# next language; Quit ends the player with status 0. A second start counts the run again and keeps
+# the language, both from stored settings.
 #
 #   tarvik_sample_game_test.sh <tarvik> <veltra-resserver> <sample build dir>
 set -uo pipefail
@@ -12,7 +14,7 @@ work=$(mktemp -d)
 trap 'stop_everything; rm -rf "$work"' EXIT
 source "$(dirname "$0")/e2e_support.sh"
 
-panel='Tarvik 示例 · Sample'
+panel='Resource version 1'
 headline=$(jq -r .headline "$sample/server/news.json")
 
 # Ends the run through the panel's Quit button and checks it ended with status 0.
@@ -33,10 +35,12 @@ start_tarvik "$work/first.log" "$work/package" "$work/data"
 confirm_download
 expect_started 1
 await_dialog "$panel" Popup
-expect_in "$work/first.log" "[ui] dialog: $panel | Resource version 1 | Started 1 time |"
+expect_in "$work/first.log" "[ui] dialog: Tarvik | $panel | Started 1 time | Monsters: Slime, Bat, Cave Troll |"
 press "$panel" Popup '[ui] dialog: A popup, opened with a scale animation | ['
 press 'A popup, opened with a scale animation' Close 'HotFix_Tarvik: popup closed'
 press "$panel" News "| News: $headline |"
+press "$panel" Language '[ui] dialog: 塔维克 | Resource version 1 |'
+expect_in "$work/first.log" '| Monsters: 史莱姆, 蝙蝠, 巨魔 |'
 quit_by_button
 expect_in_order "$work/first.log" 'HotFix_Tarvik started' 'HotFix_Tarvik: main panel shown' "News: $headline" \
   'HotFix_Tarvik: quit after'
@@ -49,7 +53,7 @@ expect_no_problems "$work/first.log"
 start_tarvik "$work/second.log" "$work/package" "$work/data"
 expect_started 1
 await_dialog "$panel" Quit
-expect_in "$work/second.log" "[ui] dialog: $panel | Resource version 1 | Started 2 times |"
+expect_in "$work/second.log" "[ui] dialog: 塔维克 | $panel | Started 2 times | Monsters: 史莱姆, 蝙蝠, 巨魔 |"
 quit_by_button
 expect_no_problems "$work/second.log"
 
