@@ -17,5 +17,6 @@ struct ApiArea {
 ApiArea SceneArea();
 ApiArea AssetArea();
 ApiArea WidgetArea();
+ApiArea InputArea();
 
 }  // namespace Veltra::ScriptApi
