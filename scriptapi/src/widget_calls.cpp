@@ -4,7 +4,7 @@
 //                        (Vector2, Color, Rect), each resolving the component first
 //   script listeners     click and value-changed listeners that scripts add to buttons, sliders and
 //                        scroll views, guarded so that a script exception is logged, not thrown
-//                        into the engine's event routing
+//                        into the engine's event routing, and taken off when their domain ends
 //   the rest             enums, strings, sprites, references to other components, the camera
 #include <algorithm>
 #include <functional>
@@ -26,6 +26,7 @@
 #include "script_runtime/interop.h"
 #include "script_runtime/script_delegate.h"
 #include "script_runtime/script_domain.h"
+#include "scripthost/ilr_helper.h"
 #include "scripthost/script_math_types.h"
 #include "shell/repeated_error_log.h"
 
@@ -92,8 +93,17 @@ bool ResolveOptional(uint64_t id, T** object) {
 
 // ---- script listeners ------------------------------------------------------------------------
 
+// How a listener comes off its widget, for a widget class and its remove member.
+using ListenerRemover = void (*)(Engine::Object& widget, int listener);
+template <class Widget, void (Widget::*Remove)(int)>
+void RemoveFrom(Engine::Object& widget, int listener) {
+  (static_cast<Widget&>(widget).*Remove)(listener);
+}
+
 // The listeners that scripts added, by widget, so that a script removes its own listeners and never
-// the engine's or the shell's. Kept for the loaded domain only: another load's ids mean nothing.
+// the engine's or the shell's, and so that they all come off when their domain ends (a listener of
+// an unloaded domain could only fail). Kept for the loaded domain only: another load's ids mean
+// nothing to this one.
 class ScriptListeners {
  public:
   static ScriptListeners& OfLoadedDomain() {
@@ -105,44 +115,63 @@ class ScriptListeners {
     return listeners;
   }
 
-  void Add(uint64_t widget, int listener) {
+  void Add(uint64_t widget, int listener, ListenerRemover remover) {
     SweepIfGrown();
-    m_ids[widget].push_back(listener);
+    Entry& entry = m_widgets[widget];
+    entry.remover = remover;
+    entry.listeners.push_back(listener);
   }
-  // Whether `listener` is one a script added to `widget`; forgets it.
-  bool Forget(uint64_t widget, int listener) {
-    const auto found = m_ids.find(widget);
-    if (found == m_ids.end()) return false;
-    const size_t before = found->second.size();
-    std::erase(found->second, listener);
-    return found->second.size() != before;
+  // Removes `listener` from `widget` when it is one a script added there.
+  void Remove(uint64_t widget, int listener) {
+    const auto found = m_widgets.find(widget);
+    Engine::Object* object = EngineObjects::Find(widget);
+    if (found == m_widgets.end() || !object || std::erase(found->second.listeners, listener) == 0) return;
+    found->second.remover(*object, listener);
   }
-  std::vector<int> ForgetAll(uint64_t widget) {
-    const auto found = m_ids.find(widget);
-    if (found == m_ids.end()) return {};
-    std::vector<int> ids = std::move(found->second);
-    m_ids.erase(found);
-    return ids;
+  void RemoveAll(uint64_t widget) {
+    const auto found = m_widgets.find(widget);
+    if (found == m_widgets.end()) return;
+    RemoveListeners(widget, found->second);
+    m_widgets.erase(found);
+  }
+  // From every widget still alive: the domain whose delegates they call is ending.
+  void RemoveEverywhere() {
+    for (const auto& [widget, entry] : m_widgets) RemoveListeners(widget, entry);
+    m_widgets.clear();
   }
 
  private:
+  struct Entry {
+    ListenerRemover remover = nullptr;
+    std::vector<int> listeners;
+  };
+
+  static void RemoveListeners(uint64_t widget, const Entry& entry) {
+    Engine::Object* object = EngineObjects::Find(widget);
+    if (!object) return;
+    for (const int listener : entry.listeners) entry.remover(*object, listener);
+  }
+
   // Destroyed widgets took their listeners with them; their entries go once the table has doubled.
   void SweepIfGrown() {
-    if (m_ids.size() < m_sweepAt) return;
-    std::erase_if(m_ids, [](const auto& entry) { return EngineObjects::Find(entry.first) == nullptr; });
-    m_sweepAt = std::max<size_t>(kFirstSweep, m_ids.size() * 2);
+    if (m_widgets.size() < m_sweepAt) return;
+    std::erase_if(m_widgets, [](const auto& entry) { return EngineObjects::Find(entry.first) == nullptr; });
+    m_sweepAt = std::max<size_t>(kFirstSweep, m_widgets.size() * 2);
   }
 
   static constexpr size_t kFirstSweep = 256;
   uint64_t m_domain = 0;
-  std::unordered_map<uint64_t, std::vector<int>> m_ids;
+  std::unordered_map<uint64_t, Entry> m_widgets;
   size_t m_sweepAt = kFirstSweep;
 };
 
-// The script delegate as a listener the engine can call at any time: an exception of the script
-// (or a call after its domain was unloaded) is logged under `source` and the engine's event goes on,
-// to the next listener and the next frame. A listener that throws on every drag frame is reported
-// in full a few times, then counted.
+void OnDomain(Scripting::ScriptDomain* domain) {
+  if (!domain) ScriptListeners::OfLoadedDomain().RemoveEverywhere();
+}
+
+// The script delegate as a listener the engine can call at any time: an exception of the script is
+// logged under `source` and the engine's event goes on, to the next listener and the next frame. A
+// listener that throws on every drag frame is reported in full a few times, then counted.
 template <class... Args>
 std::function<void(Args...)> GuardedListener(std::string source, MonoObject* delegate) {
   auto call = Scripting::ToFunction<void(Args...)>(delegate);
@@ -158,7 +187,7 @@ std::function<void(Args...)> GuardedListener(std::string source, MonoObject* del
 
 template <class Widget, class... Args>
 int32_t AddScriptListener(uint64_t id, MonoObject* delegate, int (Widget::*add)(std::function<void(Args...)>),
-                          const char* source) {
+                          ListenerRemover remover, const char* source) {
   Widget* widget = EngineObjects::Resolve<Widget>(id);
   if (!widget) return 0;
   if (!delegate) {
@@ -173,44 +202,32 @@ int32_t AddScriptListener(uint64_t id, MonoObject* delegate, int (Widget::*add)(
     return 0;
   }
   const int listenerId = (widget->*add)(std::move(listener));
-  ScriptListeners::OfLoadedDomain().Add(id, listenerId);
+  ScriptListeners::OfLoadedDomain().Add(id, listenerId, remover);
   return listenerId;
 }
 
+// Removals resolve the widget first, so that a destroyed one raises like any other use.
 template <class Widget>
-void RemoveScriptListener(uint64_t id, int32_t listener, void (Widget::*remove)(int)) {
-  Widget* widget = EngineObjects::Resolve<Widget>(id);
-  if (widget && ScriptListeners::OfLoadedDomain().Forget(id, listener)) (widget->*remove)(listener);
+void RemoveScriptListener(uint64_t id, int32_t listener) {
+  if (EngineObjects::Resolve<Widget>(id)) ScriptListeners::OfLoadedDomain().Remove(id, listener);
 }
-
 template <class Widget>
-void RemoveScriptListeners(uint64_t id, void (Widget::*remove)(int)) {
-  Widget* widget = EngineObjects::Resolve<Widget>(id);
-  if (!widget) return;
-  for (const int listener : ScriptListeners::OfLoadedDomain().ForgetAll(id)) (widget->*remove)(listener);
+void RemoveAllScriptListeners(uint64_t id) {
+  if (EngineObjects::Resolve<Widget>(id)) ScriptListeners::OfLoadedDomain().RemoveAll(id);
 }
 
 int32_t AddClickListener(uint64_t id, MonoObject* listener) {
-  return AddScriptListener(id, listener, &Button::AddClickListener, "Engine.Button click listener");
+  return AddScriptListener(id, listener, &Button::AddClickListener, &RemoveFrom<Button, &Button::RemoveClickListener>,
+                           "Engine.Button click listener");
 }
-void RemoveClickListener(uint64_t id, int32_t listener) { RemoveScriptListener(id, listener, &Button::RemoveClickListener); }
-void RemoveAllClickListeners(uint64_t id) { RemoveScriptListeners(id, &Button::RemoveClickListener); }
-
 int32_t AddSliderListener(uint64_t id, MonoObject* listener) {
-  return AddScriptListener(id, listener, &Slider::AddValueChangedListener, "Engine.Slider value listener");
+  return AddScriptListener(id, listener, &Slider::AddValueChangedListener,
+                           &RemoveFrom<Slider, &Slider::RemoveValueChangedListener>, "Engine.Slider value listener");
 }
-void RemoveSliderListener(uint64_t id, int32_t listener) {
-  RemoveScriptListener(id, listener, &Slider::RemoveValueChangedListener);
-}
-void RemoveAllSliderListeners(uint64_t id) { RemoveScriptListeners(id, &Slider::RemoveValueChangedListener); }
-
 int32_t AddScrollListener(uint64_t id, MonoObject* listener) {
-  return AddScriptListener(id, listener, &ScrollRect::AddValueChangedListener, "Engine.ScrollRect value listener");
+  return AddScriptListener(id, listener, &ScrollRect::AddValueChangedListener,
+                           &RemoveFrom<ScrollRect, &ScrollRect::RemoveValueChangedListener>, "Engine.ScrollRect value listener");
 }
-void RemoveScrollListener(uint64_t id, int32_t listener) {
-  RemoveScriptListener(id, listener, &ScrollRect::RemoveValueChangedListener);
-}
-void RemoveAllScrollListeners(uint64_t id) { RemoveScriptListeners(id, &ScrollRect::RemoveValueChangedListener); }
 
 // ---- rect transforms ---------------------------------------------------------------------------
 
@@ -397,8 +414,8 @@ const Scripting::InternalCall kCalls[] = {
     Bind<&Get<&Button::Interactable>>("Engine.Button::GetInteractable"),
     Bind<&Set<&Button::SetInteractable>>("Engine.Button::SetInteractable"),
     Bind<&AddClickListener>("Engine.Button::AddClickListenerOf"),
-    Bind<&RemoveClickListener>("Engine.Button::RemoveClickListenerOf"),
-    Bind<&RemoveAllClickListeners>("Engine.Button::RemoveAllClickListenersOf"),
+    Bind<&RemoveScriptListener<Button>>("Engine.Button::RemoveClickListenerOf"),
+    Bind<&RemoveAllScriptListeners<Button>>("Engine.Button::RemoveAllClickListenersOf"),
 
     Bind<&Get<&Slider::Value>>("Engine.Slider::GetValue"),
     Bind<&Set<&Slider::SetValue>>("Engine.Slider::SetValue"),
@@ -416,8 +433,8 @@ const Scripting::InternalCall kCalls[] = {
     Bind<&GetRectOf<Slider, &Slider::FillRect>>("Engine.Slider::GetFillRect"),
     Bind<&SetRectOf<Slider, &Slider::SetFillRect>>("Engine.Slider::SetFillRect"),
     Bind<&AddSliderListener>("Engine.Slider::AddValueChangedListenerOf"),
-    Bind<&RemoveSliderListener>("Engine.Slider::RemoveValueChangedListenerOf"),
-    Bind<&RemoveAllSliderListeners>("Engine.Slider::RemoveAllValueChangedListenersOf"),
+    Bind<&RemoveScriptListener<Slider>>("Engine.Slider::RemoveValueChangedListenerOf"),
+    Bind<&RemoveAllScriptListeners<Slider>>("Engine.Slider::RemoveAllValueChangedListenersOf"),
 
     Bind<&GetRectOf<ScrollRect, &ScrollRect::Content>>("Engine.ScrollRect::GetContent"),
     Bind<&SetRectOf<ScrollRect, &ScrollRect::SetContent>>("Engine.ScrollRect::SetContent"),
@@ -433,8 +450,8 @@ const Scripting::InternalCall kCalls[] = {
     Bind<&SetFrom<&ScrollRect::SetNormalizedPosition>>("Engine.ScrollRect::SetNormalizedPosition"),
     Bind<&Get<&ScrollRect::IsDragging>>("Engine.ScrollRect::GetIsDragging"),
     Bind<&AddScrollListener>("Engine.ScrollRect::AddValueChangedListenerOf"),
-    Bind<&RemoveScrollListener>("Engine.ScrollRect::RemoveValueChangedListenerOf"),
-    Bind<&RemoveAllScrollListeners>("Engine.ScrollRect::RemoveAllValueChangedListenersOf"),
+    Bind<&RemoveScriptListener<ScrollRect>>("Engine.ScrollRect::RemoveValueChangedListenerOf"),
+    Bind<&RemoveAllScriptListeners<ScrollRect>>("Engine.ScrollRect::RemoveAllValueChangedListenersOf"),
 
     Bind<&GetMainCamera>("Engine.Camera::GetMain"),
     Bind<&Get<&Camera::OrthographicSize>>("Engine.Camera::GetOrthographicSize"),
@@ -461,6 +478,8 @@ void RegisterClasses() {
   EngineObjects::Register<Slider>("Engine.Slider");
   EngineObjects::Register<ScrollRect>("Engine.ScrollRect");
   EngineObjects::Register<Camera>("Engine.Camera");
+  auto& domainListeners = ILRHelper::domainListeners;
+  if (std::ranges::find(domainListeners, &OnDomain) == domainListeners.end()) domainListeners.push_back(&OnDomain);
 }
 
 }  // namespace

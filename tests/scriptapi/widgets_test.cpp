@@ -197,6 +197,20 @@ TEST_F(WidgetsTest, AScriptRemovesItsOwnListenersAndNeverTheEngines) {
   EXPECT_EQ(engineClicks, 2);
 }
 
+TEST_F(WidgetsTest, ListenersOfAnUnloadedDomainComeOffTheirWidgets) {
+  int engineClicks = 0;
+  ok->AddClickListener([&] { ++engineClicks; });
+  Call(kTests, "ListenToAll");
+  const std::exception_ptr reloaded = RunToEnd(Mgr::ILR->Initialize());
+  ASSERT_EQ(reloaded, nullptr) << Describe(reloaded);
+
+  LogCapture log;
+  Click(kOkCentre);
+  slider->SetValue(4);
+  EXPECT_EQ(engineClicks, 1);
+  EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
+}
+
 TEST_F(WidgetsTest, AListenerThatThrowsIsLoggedAndTheEventGoesOn) {
   LogCapture log;
   Call(kTests, "ThrowOnClickThenListen");
