@@ -27,6 +27,9 @@ namespace Engine
 
     public static class Input
     {
+        // The engine's pointer id of the mouse; touches use their finger ids (0 and up).
+        const int MousePointerId = -1;
+
         // The last pointer position the device reported.
         public static Vector2 MousePosition
         {
@@ -74,7 +77,7 @@ namespace Engine
         // Whether the mouse is over a UI element that pointer events can hit.
         public static bool IsPointerOverUI()
         {
-            return IsPointerOverUIOf(-1);
+            return IsPointerOverUIOf(MousePointerId);
         }
 
         // Whether the touch `fingerId` is over a UI element that pointer events can hit.

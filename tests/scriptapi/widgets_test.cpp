@@ -169,6 +169,8 @@ TEST_F(WidgetsTest, ScriptListenersHearRoutedPointerEventsAndEngineChanges) {
   EXPECT_EQ(Heard(), "slider 7.50");
   slider->SetValue(2);
   EXPECT_EQ(Heard(), "slider 2.00");
+  Call(kTests, "MoveSlider", 4.0f);  // the listener runs inside the script's own call
+  EXPECT_EQ(Heard(), "slider 4.00");
 
   MouseFrame(kScrollCentre, true);
   for (const float y : {700.0f, 760.0f}) {

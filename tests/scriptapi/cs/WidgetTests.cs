@@ -81,6 +81,8 @@ namespace HotFix_Tarvik
             ok.RemoveClickListener(foreign);
         }
 
+        public static void MoveSlider(float value) { Find<Slider>("Slider").Value = value; }
+
         public static void RemoveAllClickListeners() { Find<Button>("Ok").RemoveAllClickListeners(); }
 
         public static void ThrowOnClickThenListen()
