@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "json_mapper.h"
 #include "script_runtime/interop.h"
 #include "script_runtime/script_runtime.h"
 #include "script_task_calls.h"
@@ -77,6 +78,8 @@ const Scripting::InternalCall Bindings[] = {
     Scripting::Bind<&IsRelease>("Veltra.AppSetting::get_IsRelease"),
     Scripting::Bind<&ResVersion>("Veltra.VersionCheckMgr::GetResVersion"),
     Scripting::Bind<&NotifyPosted>("Veltra.ScriptThreads::NotifyPosted"),
+    Scripting::Bind<&JsonMapping::Read>("Veltra.JsonMapper::Read"),
+    Scripting::Bind<&JsonMapping::Write>("Veltra.JsonMapper::Write"),
     // Script async methods and waits (sdk/Tasks.cs, script_tasks.cpp).
     Scripting::Bind<&ScriptTasks::Calls::Create>("Veltra.Tasks.Internal.TaskCalls::Create"),
     Scripting::Bind<&ScriptTasks::Calls::SetBody>("Veltra.Tasks.Internal.TaskCalls::SetBody"),

@@ -16,6 +16,14 @@ std::string ToUtf8(MonoString* text) noexcept;
 // A new script string in the current domain; invalid UTF-8 sequences become U+FFFD.
 MonoString* ToManaged(std::string_view utf8) noexcept;
 
+// The same conversions between UTF-8 and UTF-16 text, for single characters of script strings.
+std::u16string ToUtf16(std::string_view utf8);
+std::string ToUtf8(std::u16string_view utf16);
+
+// Stores `value` into a script location of string type (an `out string` parameter), telling the
+// collector about the new reference.
+void StoreString(MonoString** slot, MonoString* value) noexcept;
+
 // The length of a script array; 0 for null.
 size_t ArrayLength(MonoArray* array) noexcept;
 // Element `index` of a script array of a reference type (object[], string[], ...).
