@@ -19,5 +19,6 @@ ApiArea AssetArea();
 ApiArea WidgetArea();
 ApiArea ConfigArea();
 ApiArea ManagerArea();
+ApiArea InputArea();
 
 }  // namespace Veltra::ScriptApi
