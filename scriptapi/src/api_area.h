@@ -17,5 +17,7 @@ struct ApiArea {
 ApiArea SceneArea();
 ApiArea AssetArea();
 ApiArea WidgetArea();
+ApiArea ConfigArea();
+ApiArea ManagerArea();
 
 }  // namespace Veltra::ScriptApi
