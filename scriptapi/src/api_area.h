@@ -17,5 +17,6 @@ struct ApiArea {
 ApiArea SceneArea();
 ApiArea AssetArea();
 ApiArea WidgetArea();
+ApiArea UiArea();
 
 }  // namespace Veltra::ScriptApi
