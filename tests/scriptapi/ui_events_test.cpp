@@ -128,8 +128,10 @@ TEST_F(UiEventsTest, ADelegateMayClearItsOwnFieldOrDestroyItsObjectWhileItRuns) 
   SceneObject* other = MakeImage("Other", canvasObject, {0, 400}, {200, 200});
   Call(kTests, "WireSelfRemoving", ScriptOf(button), ScriptOf(other));
 
+  LogCapture log;
   ClickAt(kCentre);
   EXPECT_EQ(Journal(), "once");
+  EXPECT_THAT(log.Errors(), ElementsAre(StartsWith("EventListener.onClick threw: System.InvalidOperationException: thrown after clearing")));
   EXPECT_FALSE(EventListener::Get(*button)->onClick);
   ClickAt(kCentre);
   EXPECT_EQ(Journal(), "");

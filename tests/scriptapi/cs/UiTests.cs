@@ -79,7 +79,8 @@ namespace HotFix_Tarvik
             EventListener.Get(other).onClick = d => journal.Add("other clicked");
         }
 
-        // A click handler that clears its own field while it runs, and one that destroys its object.
+        // A click handler that clears its own field while it runs and throws after that, and one
+        // that destroys its object.
         public static void WireSelfRemoving(SceneObject button, SceneObject other)
         {
             EventListener listener = EventListener.Get(button);
@@ -88,6 +89,7 @@ namespace HotFix_Tarvik
                 listener.onClick = null;
                 GC.Collect();
                 journal.Add("once");
+                throw new InvalidOperationException("thrown after clearing");
             };
             EventListener.Get(other).onClick = d =>
             {
