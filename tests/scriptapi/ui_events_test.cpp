@@ -152,6 +152,23 @@ TEST_F(UiEventsTest, ADestroyedListenerRaisesOnUse) {
   EXPECT_THAT(RaisedBy(kTests, "GetOnNull"), StartsWith("System.ArgumentNullException"));
 }
 
+TEST_F(UiEventsTest, AHandlerOfAnUnloadedScriptIsLoggedAndTheNextScriptWiresAfresh) {
+  SceneObject* button = MakeImage("Button", canvasObject, {0, 0}, {200, 200});
+  Call(kTests, "ReadBack", ScriptOf(button));
+  Tasks::CTask<> reload = Mgr::ILR->Initialize();
+  ASSERT_EQ(RunToEnd(reload), nullptr);
+
+  LogCapture log;
+  ClickAt(kCentre);
+  EXPECT_THAT(log.Errors(), ElementsAre(StartsWith("EventListener.onClick threw: call of a script delegate whose script "
+                                                   "domain was unloaded")));
+  EXPECT_FALSE(Call(kTests, "ClickSet", ScriptOf(button)).As<bool>());
+  EXPECT_EQ(Call(kTests, "ReadBack", ScriptOf(button)).As<std::string>(),
+            "same listener True, via a component True, same delegate True, handlers 2, unset True, found by type True");
+  ClickAt(kCentre);
+  EXPECT_EQ(Journal(), "first; second");
+}
+
 TEST_F(UiEventsTest, DragsReachTheScriptAndAClickOutsideADragToo) {
   SceneObject* card = MakeImage("Card", canvasObject, {0, 0}, {200, 200});
   Call(kTests, "WireDrag", ScriptOf(card));

@@ -64,6 +64,8 @@ namespace HotFix_Tarvik
                    ", unset " + (listener.onDown == null) + ", found by type " + (button.GetComponent<EventListener>() == listener);
         }
 
+        public static bool ClickSet(SceneObject button) { return EventListener.Get(button).onClick != null; }
+
         public static void RemoveFirst(SceneObject button) { EventListener.Get(button).onClick -= kept; }
 
         public static void ClearClick(SceneObject button) { EventListener.Get(button).onClick = null; }
