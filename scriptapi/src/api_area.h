@@ -20,5 +20,6 @@ ApiArea WidgetArea();
 ApiArea ConfigArea();
 ApiArea ManagerArea();
 ApiArea InputArea();
+ApiArea UiArea();
 
 }  // namespace Veltra::ScriptApi

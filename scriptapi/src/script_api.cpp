@@ -15,6 +15,7 @@ std::vector<ApiArea> Areas() {
       InputArea(),
       ConfigArea(),
       ManagerArea(),
+      UiArea(),
   };
 }
 
