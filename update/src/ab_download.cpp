@@ -119,7 +119,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
     co_await retry;
     if (downErrorNum >= FailuresPerDialog) {
       downErrorNum = 0;
-      if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_Error(), {ABFile.File}));
+      if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_Error(), {std::string(ABFile.File)}));
     }
     co_return;
   }
@@ -136,9 +136,9 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
     receiver->Drop();
     if (++downErrorNum >= FailuresPerDialog) {
       downErrorNum = 0;
-      if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_MD5Error(), {ABFile.File}));
+      if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_MD5Error(), {std::string(ABFile.File)}));
     }
-    CLog::Error("文件MD5值错误 配置MD5:" + ABFile.MD5 + "  实际下载MD5:" + digest);
+    CLog::Error("文件MD5值错误 配置MD5:" + std::string(ABFile.MD5) + "  实际下载MD5:" + digest);
     CTask<> retry = RetryLater();
     co_await retry;
     co_return;
@@ -158,12 +158,12 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
 }
 
 CTask<> ABDownLoad::RetryAfterSaveFailure(const std::string& error) {
-  CLog::Error("文件保存失败！！！！" + ABFile.File + "\n" + error);
+  CLog::Error("文件保存失败！！！！" + std::string(ABFile.File) + "\n" + error);
   // Storage that is full or read-only stays so until the user acts: tell them as often as of a
   // failing network.
   if (++downErrorNum >= FailuresPerDialog) {
     downErrorNum = 0;
-    if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_SaveError(), {ABFile.File}));
+    if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_SaveError(), {std::string(ABFile.File)}));
   }
   CTask<> retry = RetryLater();
   co_await retry;

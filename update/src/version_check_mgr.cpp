@@ -109,9 +109,9 @@ std::string FailedStepText(const std::exception_ptr& error) {
 
 // The local manifest, or null when its text does not parse: the built-in manifest then stands in,
 // so a damaged local copy costs a download instead of locking the user out.
-std::shared_ptr<ABResInfo> ParseLocalManifest(std::string_view text) {
+std::shared_ptr<ABResInfo> ParseLocalManifest(std::string text) {
   try {
-    return std::make_shared<ABResInfo>(text, false);
+    return std::make_shared<ABResInfo>(std::move(text), false);
   } catch (const ManifestError& error) {
     CLog::Error(std::string("The local manifest cannot be read; the built-in one stands in: ") + error.what());
     return nullptr;
@@ -211,8 +211,8 @@ void VersionCheckMgr::SetComplate(ABResInfo& abRes) {
   auto& locations = AssetBundles::AssetBundleManager::assetBundleURL;
   for (const ABResFile& file : abRes.dicFileInfo) {
     const std::string base = file.isStreaming ? AppSetting::StreamingAssetsURL() : AppSetting::PersistentDataURL();
-    if (!locations.emplace(file.File, base + file.File).second)
-      throw std::logic_error("the bundle " + file.File + " is registered twice");
+    if (!locations.emplace(file.File, std::string(base).append(file.File)).second)
+      throw std::logic_error("the bundle " + std::string(file.File) + " is registered twice");
   }
   for (const auto& manifest : {remoteABRes, streamingABRes, persistentABRes}) {
     if (manifest) manifest->Dispose();
@@ -263,12 +263,12 @@ CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {
 
 CTask<> VersionCheckMgr::loadStreamingABFiles() {
   CTask<Result<std::string>> request = Fetch(AppSetting::StreamingAssetsURL() + std::string(AppSetting::ABFiles), MaxManifestBytes);
-  const Result<std::string> builtIn = co_await request;
+  Result<std::string> builtIn = co_await request;
   if (!builtIn) {
     CLog::Error("Load StreamingAssets Error:" + builtIn.Error());
     co_return;
   }
-  streamingABRes = std::make_shared<ABResInfo>(builtIn.Value(), true);
+  streamingABRes = std::make_shared<ABResInfo>(std::move(builtIn).Value(), true);
 }
 
 CTask<> VersionCheckMgr::loadPersistentABFiles() {
@@ -280,8 +280,8 @@ CTask<> VersionCheckMgr::loadPersistentABFiles() {
     co_return;
   }
   CTask<Result<std::string>> request = Fetch(AppSetting::PersistentDataURL() + std::string(AppSetting::ABFiles), MaxManifestBytes);
-  const Result<std::string> local = co_await request;
-  if (local) persistentABRes = ParseLocalManifest(local.Value());
+  Result<std::string> local = co_await request;
+  if (local) persistentABRes = ParseLocalManifest(std::move(local).Value());
   if (persistentABRes) co_return;
   CTask<> again = loadStreamingABFiles();
   co_await again;
@@ -308,12 +308,12 @@ CTask<Result<std::string>> VersionCheckMgr::FetchRemoteManifest(std::string url)
 CTask<> VersionCheckMgr::loadRemoteABFiles() {
   const std::string url = remoteVersion.ResURL + std::string(AppSetting::ABFiles);
   CTask<Result<std::string>> request = FetchRemoteManifest(url);
-  const Result<std::string> manifest = co_await request;
+  Result<std::string> manifest = co_await request;
   if (!manifest) {
     ReportUnreachable(url, manifest.Error(), [this] { return loadRemoteABFiles(); });
     co_return;
   }
-  remoteABRes = std::make_shared<ABResInfo>(manifest.Value(), false);
+  remoteABRes = std::make_shared<ABResInfo>(std::move(manifest).Value(), false);
   DownloadQueue queue = CompareManifests(*remoteABRes, persistentABRes.get(), PersistentFileExists);
   needUpdateList = std::move(queue.needUpdateList);
   totalSizeVer = queue.totalSizeVer;

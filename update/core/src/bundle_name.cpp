@@ -24,9 +24,8 @@ std::optional<std::string> CharacterProblem(unsigned char c) {
 }
 
 std::optional<std::string> ReservedProblem(std::string_view firstSegment) {
-  const std::string lower = Engine::AsciiLower(firstSegment);
   for (const std::string_view reserved : ReservedNames) {
-    if (lower == Engine::AsciiLower(reserved)) return "takes the reserved name \"" + std::string(reserved) + "\"";
+    if (Engine::AsciiEqualsIgnoringCase(firstSegment, reserved)) return "takes the reserved name \"" + std::string(reserved) + "\"";
   }
   return std::nullopt;
 }

@@ -115,7 +115,7 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   std::function<Tasks::CTask<>()> m_failedStep;
   std::string m_failedStepText;
   // Queued entries whose file has not arrived yet: interim saves write their previous local state.
-  std::unordered_set<std::string> m_pendingFiles;
+  std::unordered_set<std::string_view> m_pendingFiles;  // views into remoteABRes
 };
 
 }  // namespace Veltra
