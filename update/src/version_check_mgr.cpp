@@ -361,19 +361,8 @@ bool VersionCheckMgr::PersistentFileExists(std::string_view file) {
 }
 
 std::future<void> VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
-  std::string text = std::to_string(isAllUpdate ? remoteABRes->Version : 0) + "|" + remoteABRes->VersionData + "\n";
-  for (const ABResFile& file : remoteABRes->dicFileInfo) {
-    const ABResFile* written = &file;
-    // Until its file has arrived an entry names no digest at all: its stored file may be renamed
-    // over at any moment, so neither the old digest nor the new one is sure to match it. A run
-    // ended now fetches it again. A file inside the package is never replaced and keeps its entry.
-    if (!isAllUpdate && m_pendingFiles.contains(file.File)) {
-      written = persistentABRes ? persistentABRes->dicFileInfo.Find(file.File) : nullptr;
-      if (written == nullptr || !written->isStreaming) continue;
-    }
-    text += written->GetFileString();
-    text += '\n';
-  }
+  std::string text = SavedManifestText(*remoteABRes, isAllUpdate ? remoteABRes->Version : 0, persistentABRes.get(),
+                                       isAllUpdate ? nullptr : &m_pendingFiles);
   // Syncing to disk may wait for the write-back of a large bundle: never on the main thread.
   std::filesystem::path folder = AppSetting::PersistentDataPath();  // read here, not on the thread
   return std::async(std::launch::async, [text = std::move(text), folder = std::move(folder)] {
@@ -402,7 +391,7 @@ CTask<> VersionCheckMgr::updateABFile() {
   SetValue(Fraction(downSizeVer, totalSizeVer), true);
   // Workers of an attempt that ended with an error keep their entries; a retry goes on with them.
   if (downList.empty()) {
-    const size_t workers = std::min(MaxDownloads, needUpdateList.size());
+    const size_t workers = std::min(AppSetting::DownloadWorkers(), needUpdateList.size());
     // A worker's dialog-worthy failures open this screen's error dialog, while there is one.
     const Engine::Ref<VersionCheckMgr> self = this;
     const ABDownLoad::ErrorDialog showError = [self](std::string content) {
@@ -418,6 +407,7 @@ CTask<> VersionCheckMgr::updateABFile() {
   saving.get();
 
   uint64_t loadCompleteSize = 0;
+  const bool toAllIdleWorkers = AppSetting::DownloadToAllIdleWorkers();
   DownloadSpeedSampler speed(Engine::Time::RealtimeSinceStartup());
   InterimSavePolicy interimSave;
 
@@ -441,6 +431,7 @@ CTask<> VersionCheckMgr::updateABFile() {
       const ABResFile entry = *needUpdateList.front();
       needUpdateList.pop_front();
       Tasks::CTaskExtension::Run(worker.DownloadAsync(entry, false));
+      if (toAllIdleWorkers) continue;
       CTask<> handedOut = RoutineBase::WaitForNextFrame();
       co_await handedOut;
     }
@@ -472,6 +463,10 @@ CTask<> VersionCheckMgr::updateABFile() {
   CTask<> shown = RoutineBase::WaitForSeconds(0.5f);
   co_await shown;
   SetComplate(*remoteABRes);
+}
+
+size_t VersionCheckMgr::BusyWorkers() const {
+  return static_cast<size_t>(std::count_if(downList.begin(), downList.end(), [](const auto& worker) { return !worker->IsCanDownload(); }));
 }
 
 // [SECTION] The screen.

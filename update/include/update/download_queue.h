@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
+
+#include <absl/container/flat_hash_set.h>
 
 #include "update/ab_res_info.h"
 
@@ -26,5 +29,16 @@ struct DownloadQueue {
 // queued. `persistentFileExists` answers whether a bundle's file is in persistent storage.
 DownloadQueue CompareManifests(ABResInfo& remote, const ABResInfo* local,
                                const std::function<bool(std::string_view file)>& persistentFileExists);
+
+// Names of queued entries whose file has not arrived yet (views into the server's manifest).
+using PendingFiles = absl::flat_hash_set<std::string_view>;
+
+// The text of the local manifest saved while `remote` is downloaded: the header with
+// `headerVersion` (0 for an interim save, so that no start takes it as current) and every entry of
+// `remote` in its order. A pending entry's file may be renamed over at any moment, so it is
+// written with no digest at all: left out, unless `local` lists it as a file inside the package,
+// which is never replaced and keeps its entry. Pass no `pending` for the final save.
+[[nodiscard]] std::string SavedManifestText(const ABResInfo& remote, int32_t headerVersion, const ABResInfo* local,
+                                            const PendingFiles* pending);
 
 }  // namespace Veltra
