@@ -2,9 +2,9 @@
 // the app does when the server has a new resource version; best of several rounds, at 50 000 and
 // 200 000 entries. The texts are handed over as the client does with what it fetched (moved in,
 // never copied). The baseline is a bare scan of the same two texts for their line and field ends,
-// measured in the same run. Then the text of the interim save that the download writes every two
-// seconds from the same manifests (its writing to disk runs on a thread of its own), which a frame
-// pays for.
+// measured in the same run. Then the interim save that the download makes every two seconds from
+// the same manifests: what the frame pays (a copy of the pending flags) and the text the saving
+// thread then writes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -53,7 +53,7 @@ size_t CountFields(std::string_view text) {
 bool Run(const Size& size) {
   const std::string serverText = Manifest(size.entries, 8, true);
   const std::string localText = Manifest(size.entries, 8, false);
-  double bestParse = 1e9, bestCompare = 1e9, bestSplit = 1e9, bestSave = 1e9;
+  double bestParse = 1e9, bestCompare = 1e9, bestSplit = 1e9, bestSave = 1e9, bestSaveFrame = 1e9;
   size_t queued = 0, fields = 0, savedBytes = 0;
   for (int round = 0; round < kRounds; ++round) {
     std::string fetchedServerText = serverText, fetchedLocalText = localText;
@@ -69,22 +69,25 @@ bool Run(const Size& size) {
     bestParse = std::min(bestParse, Milliseconds(start, parsed));
     bestCompare = std::min(bestCompare, Milliseconds(parsed, compared));
     queued = queue.needUpdateList.size();
-    Veltra::PendingFiles pending;
-    for (const Veltra::ABResFile* file : queue.needUpdateList) pending.insert(file->File);
+    Veltra::PendingFiles pending(remote.dicFileInfo.size(), false);
+    for (const Veltra::ABResFile* file : queue.needUpdateList) pending[remote.dicFileInfo.IndexOf(*file)] = true;
     const Clock::time_point saveStart = Clock::now();
-    savedBytes = Veltra::SavedManifestText(remote, 0, &local, &pending).size();
-    bestSave = std::min(bestSave, Milliseconds(saveStart, Clock::now()));
+    const Veltra::PendingFiles taken = pending;
+    const Clock::time_point takenAt = Clock::now();
+    savedBytes = Veltra::SavedManifestText(remote, 0, &local, &taken).size();
+    bestSaveFrame = std::min(bestSaveFrame, Milliseconds(saveStart, takenAt));
+    bestSave = std::min(bestSave, Milliseconds(takenAt, Clock::now()));
   }
   const double together = bestParse + bestCompare;
   std::printf("%d-entry manifests, best of %d: parse both %.2f ms, compare %.2f ms, together %.2f ms "
               "(target at most %.0f ms)  %s; %.1fx a bare scan of the fields (%.2f ms, %zu fields); %zu queued\n",
               size.entries, kRounds, bestParse, bestCompare, together, size.targetMs,
               together <= size.targetMs ? "PASS" : "FAIL", together / bestSplit, bestSplit, fields, queued);
-  std::printf("%d-entry interim save, its text on the main thread: %.2f ms for %zu bytes", size.entries, bestSave, savedBytes);
+  std::printf("%d-entry interim save: %.3f ms of the frame (the pending flags copied)", size.entries, bestSaveFrame);
   if (size.saveTargetMs > 0) {
-    std::printf(" (target at most %.0f ms)  %s", size.saveTargetMs, bestSave <= size.saveTargetMs ? "PASS" : "FAIL");
+    std::printf(" (target at most %.0f ms)  %s", size.saveTargetMs, bestSaveFrame <= size.saveTargetMs ? "PASS" : "FAIL");
   }
-  std::printf("\n");
+  std::printf(", then %.2f ms for its %zu bytes of text on the saving thread\n", bestSave, savedBytes);
   return queued == static_cast<size_t>(size.entries / 100);
 }
 

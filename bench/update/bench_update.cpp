@@ -282,17 +282,20 @@ Arguments ParseArguments(int argc, char** argv) {
 
 // The small set's ways of running: as the shell ships (unpaced as the other sets run, and at
 // 60 fps with the walk that starts one download per frame), then with the settings that let a
-// game of many small bundles go faster.
+// game of many small bundles go faster. A pass of the default walk over n idle workers takes n + 1
+// frames, and at the end each worker's removal ends a pass, so F files need at least
+// F (n + 1) / n + n frames: 1.2 frames per file with 5 workers, 1.05 with 24 at 2 000 files.
 std::vector<Variant> SmallSetVariants() {
   const ClientSettings paced{.targetFps = 60};
   ClientSettings manyWorkers = paced;
-  manyWorkers.downloadWorkers = 20;
-  ClientSettings allIdle = manyWorkers;
+  manyWorkers.downloadWorkers = 24;
+  ClientSettings allIdle = paced;
+  allIdle.downloadWorkers = 20;
   allIdle.downloadToAllIdleWorkers = true;
   return {
       {"unpaced, the default walk and 5 workers", {}, 1.0, 0},
       {"60 fps, the default walk and 5 workers", paced, 0, 1.05},
-      {"60 fps, the default walk and 20 workers", manyWorkers, 0, 1.05},
+      {"60 fps, the default walk and 24 workers", manyWorkers, 0, 1.05},
       {"60 fps, DownloadToAllIdleWorkers and 20 workers", allIdle, 2.0, 0},
   };
 }

@@ -47,7 +47,7 @@ std::string SavedManifestText(const ABResInfo& remote, int32_t headerVersion, co
   text.reserve(text.size() + remote.dicFileInfo.size() * 80);
   for (const ABResFile& file : remote.dicFileInfo) {
     const ABResFile* written = &file;
-    if (pending != nullptr && pending->contains(file.File)) {
+    if (pending != nullptr && (*pending)[remote.dicFileInfo.IndexOf(file)]) {
       written = local ? local->dicFileInfo.Find(file.File) : nullptr;
       if (written == nullptr || !written->isStreaming) continue;
     }

@@ -318,8 +318,8 @@ CTask<> VersionCheckMgr::loadRemoteABFiles() {
   needUpdateList = std::move(queue.needUpdateList);
   totalSizeVer = queue.totalSizeVer;
   downSizeVer += queue.currentSizeVer;
-  m_pendingFiles.clear();
-  for (const ABResFile* file : needUpdateList) m_pendingFiles.insert(file->File);
+  m_pendingFiles.assign(remoteABRes->dicFileInfo.size(), false);
+  for (const ABResFile* file : needUpdateList) m_pendingFiles[remoteABRes->dicFileInfo.IndexOf(*file)] = true;
 
   if (needUpdateList.empty()) {
     // Nothing to fetch: the local manifest stays as it is on disk and is the one registered.
@@ -361,12 +361,18 @@ bool VersionCheckMgr::PersistentFileExists(std::string_view file) {
 }
 
 std::future<void> VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
-  std::string text = SavedManifestText(*remoteABRes, isAllUpdate ? remoteABRes->Version : 0, persistentABRes.get(),
-                                       isAllUpdate ? nullptr : &m_pendingFiles);
-  // Syncing to disk may wait for the write-back of a large bundle: never on the main thread.
+  // Syncing to disk may wait for the write-back of a large bundle, and the text of 50 000 entries
+  // takes milliseconds: both happen on the saving thread. It reads the manifests, which nothing
+  // changes while the download runs (and every save is awaited before the check ends), and a copy
+  // of the pending flags as they are now.
+  std::optional<PendingFiles> pending;
+  if (!isAllUpdate) pending = m_pendingFiles;
+  const int32_t version = isAllUpdate ? remoteABRes->Version : 0;
   std::filesystem::path folder = AppSetting::PersistentDataPath();  // read here, not on the thread
-  return std::async(std::launch::async, [text = std::move(text), folder = std::move(folder)] {
+  return std::async(std::launch::async, [remote = remoteABRes, local = persistentABRes, version, pending = std::move(pending),
+                                         folder = std::move(folder)] {
     try {
+      const std::string text = SavedManifestText(*remote, version, local.get(), pending ? &*pending : nullptr);
       std::filesystem::create_directories(folder);
       Engine::Files::WriteAtomically(folder / AppSetting::ABFiles, text);
     } catch (const std::exception& error) {
@@ -422,7 +428,9 @@ CTask<> VersionCheckMgr::updateABFile() {
       if (worker.IsDownload()) {
         interimSave.FileArrived();
         loadCompleteSize += worker.ByteDownloaded();
-        m_pendingFiles.erase(worker.Entry().File);
+        if (const ABResFile* arrived = remoteABRes->dicFileInfo.Find(worker.Entry().File)) {
+          m_pendingFiles[remoteABRes->dicFileInfo.IndexOf(*arrived)] = false;
+        }
       }
       if (needUpdateList.empty()) {
         downList.erase(downList.begin() + static_cast<std::ptrdiff_t>(index));

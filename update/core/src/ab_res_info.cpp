@@ -133,10 +133,16 @@ void ABResFileMap::Reindex() {
 
 ABResFile& ABResFileMap::AddViewing(const ABResFile& file) {
   CheckBundleName(file.File);
-  if (m_index.contains(file.File)) throw ManifestError("the bundle \"" + std::string(file.File) + "\" is listed twice");
+  // One lookup both finds a name listed before and takes the new one's place.
   m_files.push_back(file);
-  m_index.insert(static_cast<uint32_t>(m_files.size() - 1));
-  return m_files.back();
+  bool added = false;
+  m_index.lazy_emplace(file.File, [&](const Index::constructor& construct) {
+    construct(static_cast<uint32_t>(m_files.size() - 1));
+    added = true;
+  });
+  if (added) return m_files.back();
+  m_files.pop_back();
+  throw ManifestError("the bundle \"" + std::string(file.File) + "\" is listed twice");
 }
 
 ABResFile* ABResFileMap::Find(std::string_view name) {

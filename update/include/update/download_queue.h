@@ -6,8 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include <absl/container/flat_hash_set.h>
+#include <vector>
 
 #include "update/ab_res_info.h"
 
@@ -30,8 +29,9 @@ struct DownloadQueue {
 DownloadQueue CompareManifests(ABResInfo& remote, const ABResInfo* local,
                                const std::function<bool(std::string_view file)>& persistentFileExists);
 
-// Names of queued entries whose file has not arrived yet (views into the server's manifest).
-using PendingFiles = absl::flat_hash_set<std::string_view>;
+// For each entry of the server's manifest, by position: queued, and its file has not arrived yet.
+// A flag per entry, so that a save can take a copy of 50 000 of them in microseconds.
+using PendingFiles = std::vector<bool>;
 
 // The text of the local manifest saved while `remote` is downloaded: the header with
 // `headerVersion` (0 for an interim save, so that no start takes it as current) and every entry of

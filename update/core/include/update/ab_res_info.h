@@ -68,6 +68,8 @@ class ABResFileMap {
   [[nodiscard]] ABResFile* Find(std::string_view name);
   [[nodiscard]] const ABResFile* Find(std::string_view name) const;
   [[nodiscard]] bool Contains(std::string_view name) const { return Find(name) != nullptr; }
+  // The position of `entry`, one of this map's entries, in the order they were added.
+  [[nodiscard]] size_t IndexOf(const ABResFile& entry) const { return static_cast<size_t>(&entry - m_files.data()); }
   [[nodiscard]] size_t size() const { return m_files.size(); }
   [[nodiscard]] bool empty() const { return m_files.empty(); }
   void clear();
