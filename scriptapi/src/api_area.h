@@ -18,5 +18,6 @@ ApiArea SceneArea();
 ApiArea AssetArea();
 ApiArea WidgetArea();
 ApiArea ConfigArea();
+ApiArea ManagerArea();
 
 }  // namespace Veltra::ScriptApi
