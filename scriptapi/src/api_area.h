@@ -17,5 +17,8 @@ struct ApiArea {
 ApiArea SceneArea();
 ApiArea AssetArea();
 ApiArea WidgetArea();
+ApiArea ServiceArea();
+ApiArea WebArea();
+ApiArea TweenArea();
 
 }  // namespace Veltra::ScriptApi
