@@ -17,6 +17,7 @@ struct ApiArea {
 ApiArea SceneArea();
 ApiArea AssetArea();
 ApiArea WidgetArea();
+ApiArea ConfigArea();
 ApiArea ServiceArea();
 ApiArea WebArea();
 ApiArea TweenArea();

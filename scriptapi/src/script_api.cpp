@@ -7,7 +7,9 @@ namespace Veltra::ScriptApi {
 namespace {
 
 // One line per area; the scene area first, since the others' classes derive from its.
-std::vector<ApiArea> Areas() { return {SceneArea(), AssetArea(), WidgetArea(), ServiceArea(), WebArea(), TweenArea()}; }
+std::vector<ApiArea> Areas() {
+  return {SceneArea(), AssetArea(), WidgetArea(), ConfigArea(), ServiceArea(), WebArea(), TweenArea()};
+}
 
 }  // namespace
 

@@ -12,4 +12,10 @@ namespace HotFix_Tarvik
     {
         public static void SetIsShowLog(bool isShow) {}
     }
+
+    public static class ILRMainCall
+    {
+        // Labels show their key in angle brackets, so a test sees which key a label asked for.
+        public static string GetLang(string key, int type) { return "<" + key + ">"; }
+    }
 }
