@@ -5,6 +5,7 @@
 // it hands the answer over to the script object, which keeps it, and lets the request go. So
 // nothing of the engine's outlives the transfer, whatever the script keeps or drops.
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -104,7 +105,7 @@ uint64_t StartRequest(MonoString* url, MonoArray* body, MonoString* contentType,
 void AbortRequest(uint64_t operation) {
   const auto found = Running().find(operation);
   if (found == Running().end()) return;
-  // The completion removes the entry, and with it this reference.
+  // Held here: the completion, inside Abort, erases the entry.
   const std::shared_ptr<WebRequest> request = found->second.request;
   request->Abort();
 }
