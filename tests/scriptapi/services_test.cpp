@@ -167,7 +167,8 @@ TEST_F(WebRequestScriptTest, AbortEndsAnAwaitedRequestWithTheErrorAborted) {
     ended = true;
     error = stopped;
   });
-  ASSERT_TRUE(Engine::Testing::StepUntil(*player, [&] { return Call(kTests, "StalledProgress").As<float>() > 0; }));
+  // The server sends 1000 of the 100 000 bytes, then nothing.
+  ASSERT_TRUE(Engine::Testing::StepUntil(*player, [&] { return Call(kTests, "StalledProgress").As<float>() >= 0.01f; }));
   EXPECT_FLOAT_EQ(Call(kTests, "StalledProgress").As<float>(), 0.01f);
   EXPECT_FALSE(ended);
   Call(kTests, "AbortStalled");
