@@ -18,6 +18,7 @@ ApiArea SceneArea();
 ApiArea AssetArea();
 ApiArea WidgetArea();
 ApiArea ConfigArea();
+ApiArea ManagerArea();
 ApiArea ServiceArea();
 ApiArea WebArea();
 ApiArea TweenArea();

@@ -5,6 +5,7 @@
 
 #include "api_area.h"
 #include "engine/assets/asset.h"
+#include "engine/assets/asset_types.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 #include "engine/serialize/object_clone.h"
@@ -53,6 +54,15 @@ MonoObject* InstantiateObject(uint64_t original, uint64_t parent) {
   SceneObject* under = nullptr;
   if (parent != 0 && !(under = ObjectOf(parent))) return nullptr;
   return Script(Engine::Instantiate(*source, under));
+}
+
+MonoObject* InstantiateTemplate(uint64_t original, uint64_t parent) {
+  const auto* source = EngineObjects::Resolve<Engine::ObjectTemplate>(original);
+  if (!source) return nullptr;
+  SceneObject* under = nullptr;
+  if (parent != 0 && !(under = ObjectOf(parent))) return nullptr;
+  // A template whose components refuse their fields throws.
+  return Interop::Guarded<MonoObject*>(nullptr, [&] { return Script(source->Instantiate(under)); });
 }
 
 MonoString* GetName(uint64_t id) {
@@ -194,6 +204,7 @@ const Scripting::InternalCall kCalls[] = {
     Bind<&CreateObject>("Engine.SceneObject::CreateObject"),
     Bind<&FindActive>("Engine.SceneObject::FindActive"),
     Bind<&InstantiateObject>("Engine.SceneObject::InstantiateObject"),
+    Bind<&InstantiateTemplate>("Engine.SceneObject::InstantiateTemplate"),
     Bind<&GetName>("Engine.SceneObject::GetName"),
     Bind<&SetName>("Engine.SceneObject::SetName"),
     Bind<&GetLayer>("Engine.SceneObject::GetLayer"),

@@ -8,7 +8,7 @@ namespace {
 
 // One line per area; the scene area first, since the others' classes derive from its.
 std::vector<ApiArea> Areas() {
-  return {SceneArea(), AssetArea(), WidgetArea(), ConfigArea(), ServiceArea(), WebArea(), TweenArea()};
+  return {SceneArea(), AssetArea(), WidgetArea(), ConfigArea(), ManagerArea(), ServiceArea(), WebArea(), TweenArea()};
 }
 
 }  // namespace
