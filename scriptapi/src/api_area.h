@@ -19,5 +19,10 @@ ApiArea AssetArea();
 ApiArea WidgetArea();
 ApiArea ConfigArea();
 ApiArea ManagerArea();
+ApiArea InputArea();
+ApiArea UiArea();
+ApiArea ServiceArea();
+ApiArea WebArea();
+ApiArea TweenArea();
 
 }  // namespace Veltra::ScriptApi
