@@ -19,10 +19,11 @@ namespace HotFix_Tarvik
 
         public static async CTask Run()
         {
-            Mgr.VersionCheck.Close();
+            // Closing takes the screen's own time; the panel loads meanwhile.
+            _ = Mgr.VersionCheck.Close();
             // The texts first: the panel's localized labels ask for theirs before its first frame.
             await SampleTexts.Load();
-            panel = await Mgr.UI.LoadUI("UI/MainPanel", "UIMain");
+            panel = await Mgr.UI.LoadUI("MainPanel", "UIMain");
             int runs = CountRun();
             Label("Version").Value = "Resource version " + Mgr.VersionCheck.ResVersion;
             Label("Runs").Value = "Started " + runs + (runs == 1 ? " time" : " times");
@@ -74,12 +75,14 @@ namespace HotFix_Tarvik
         // One popup at a time: it grows from a small scale into place and closes on its button.
         static async CTask OpenPopup()
         {
-            if (popup) return;
-            popup = await Mgr.UI.LoadUI("UI/Popup", "UIPopup");
-            Transform panelOfPopup = popup.Transform.Find("Panel");
-            panelOfPopup.LocalScale = new Vector3(0.2f, 0.2f, 1);
-            Tweens.Scale(panelOfPopup, 1f, 0.25f).SetEase(Ease.OutBack);
-            EventListener.Get(panelOfPopup.Find("CloseButton").SceneObject).onClick = data => ClosePopup();
+            if (!popup)
+            {
+                popup = await Mgr.UI.LoadUI("Popup", "UIPopup");
+                Transform panelOfPopup = popup.Transform.Find("Panel");
+                panelOfPopup.LocalScale = new Vector3(0.2f, 0.2f, 1);
+                Tweens.Scale(panelOfPopup, 1f, 0.25f).SetEase(Ease.OutBack);
+                EventListener.Get(panelOfPopup.Find("CloseButton").SceneObject).onClick = data => ClosePopup();
+            }
         }
 
         static void ClosePopup()
@@ -88,12 +91,15 @@ namespace HotFix_Tarvik
             Veltra.CLog.Sys("HotFix_Tarvik: popup closed");
         }
 
+        // Filled by the JSON mapper, which the compiler cannot see.
+#pragma warning disable 0649
         class News
         {
             public int id;
             public string headline;
             public string[] tags;
         }
+#pragma warning restore 0649
 
         static async CTask FetchNews()
         {
@@ -101,13 +107,10 @@ namespace HotFix_Tarvik
             news.Value = "Fetching news...";
             WebRequest request = WebRequest.Get(AppSetting.HTTPServerURL + "news.json");
             await request.Send();
-            if (!string.IsNullOrEmpty(request.Error))
-            {
+            if (request.HasError)
                 news.Value = "No news: " + request.Error;
-                return;
-            }
-            News answer = JsonMapper.ToObject<News>(request.Text);
-            news.Value = "News: " + answer.headline;
+            else
+                news.Value = "News: " + JsonMapper.ToObject<News>(request.Text).headline;
         }
     }
 }

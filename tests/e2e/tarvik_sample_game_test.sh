@@ -19,8 +19,10 @@ headline=$(jq -r .headline "$sample/server/news.json")
 
 # Ends the run through the panel's Quit button and checks it ended with status 0.
 quit_by_button() {
-  local deadline=$((SECONDS + 30)) status
-  await_dialog "$panel" Quit
+  local deadline=$((SECONDS + 30)) status found
+  found=$(grep -F '[ui] dialog:' "$tarvik_log" | grep -F -- "$panel" | tail -1)
+  dialog_button=$(grep -oE "\[[1-9]\] Quit" <<<"$found" | head -1 | tr -dc 0-9)
+  [ -n "$dialog_button" ] || give_up "no Quit button on screen:"$'\n'"$(cat "$tarvik_log")"
   type_keys "$dialog_button"
   while kill -0 "$tarvik_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
   kill -KILL "$tarvik_pid" 2>/dev/null
@@ -34,13 +36,13 @@ serve_sample
 start_tarvik "$work/first.log" "$work/package" "$work/data"
 confirm_download
 expect_started 1
-await_dialog "$panel" Popup
+wait_for_text "$tarvik_log" 'main panel shown' 30 || give_up "the main panel did not show:"$'\n'"$(cat "$tarvik_log")"
 expect_in "$work/first.log" "[ui] dialog: Tarvik | $panel | Started 1 time | Monsters: Slime, Bat, Cave Troll |"
 press "$panel" Popup '[ui] dialog: A popup, opened with a scale animation | ['
 press 'A popup, opened with a scale animation' Close 'HotFix_Tarvik: popup closed'
-press "$panel" News "| News: $headline |"
-press "$panel" Language '[ui] dialog: 塔维克 | Resource version 1 |'
-expect_in "$work/first.log" '| Monsters: 史莱姆, 蝙蝠, 巨魔 |'
+press_on_screen "$panel" News "| News: $headline |"
+press_on_screen "$panel" Language '[ui] dialog: タルヴィク | Resource version 1 |'
+expect_in "$work/first.log" '| Monsters: スライム, コウモリ, トロール |'
 quit_by_button
 expect_in_order "$work/first.log" 'HotFix_Tarvik started' 'HotFix_Tarvik: main panel shown' "News: $headline" \
   'HotFix_Tarvik: quit after'
@@ -52,8 +54,8 @@ expect_no_problems "$work/first.log"
 # The counter survives the restart; the storage is current, so no download is offered.
 start_tarvik "$work/second.log" "$work/package" "$work/data"
 expect_started 1
-await_dialog "$panel" Quit
-expect_in "$work/second.log" "[ui] dialog: 塔维克 | $panel | Started 2 times | Monsters: 史莱姆, 蝙蝠, 巨魔 |"
+wait_for_text "$tarvik_log" 'main panel shown' 30 || give_up "the main panel did not show again:"$'\n'"$(cat "$tarvik_log")"
+expect_in "$work/second.log" "[ui] dialog: タルヴィク | $panel | Started 2 times | Monsters: スライム, コウモリ, トロール |"
 quit_by_button
 expect_no_problems "$work/second.log"
 
