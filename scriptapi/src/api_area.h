@@ -19,5 +19,7 @@ ApiArea AssetArea();
 ApiArea WidgetArea();
 ApiArea ConfigArea();
 ApiArea ManagerArea();
+ApiArea GameplayArea();
+ApiArea PoolArea();
 
 }  // namespace Veltra::ScriptApi
