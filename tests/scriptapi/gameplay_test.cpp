@@ -27,7 +27,6 @@ using Engine::SceneObject;
 using Engine::Vector2;
 using ::testing::Contains;
 using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 constexpr std::string_view kTests = "GameplayTests";
@@ -105,6 +104,8 @@ TEST_F(GameplayApiTest, AScriptPlaysTheSampleLevelsPathAndHearsEachWaypoint) {
             "clamped True to 4.875,0, out False/True, in map False/True, direction 0,0.5, free up 6.5, valid True, "
             "random valid True");
 
+  EXPECT_EQ(Text("SetPlayer"), "under @Path, near True");
+
   LogCapture log;
   Call(kTests, "PathPlay");
   const auto paused = [&] { return terrain->PathIsPause(); };
@@ -125,6 +126,8 @@ TEST_F(GameplayApiTest, AScriptPlaysTheSampleLevelsPathAndHearsEachWaypoint) {
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_THAT(log.Errors()[0], StartsWith("TerrainComponent.onArriveWaypoint failed: System.InvalidOperationException: no monsters at 3"));
   EXPECT_EQ(map->FindDescendant("@Gate/LevelNo")->GetComponent<Engine::TextLabel>()->Text(), "3");
+  SceneObject::Destroy(map);
+  EXPECT_THAT(RaisedBy(kTests, "PathPlay"), HasSubstr("the TerrainComponent has been destroyed"));
 }
 
 TEST_F(GameplayApiTest, TerrainFailuresRaiseScriptExceptions) {

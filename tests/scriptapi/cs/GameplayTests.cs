@@ -96,6 +96,15 @@ namespace HotFix_Tarvik
                    Text(terrain.topRight);
         }
 
+        // The player travels with the path; random points by it stay within its range.
+        public static string SetPlayer()
+        {
+            SceneObject hero = SceneObject.Create("Hero");
+            terrain.SetMainPlayer(hero.Transform);
+            Vector2 near = terrain.RandomPointByPlayer(2, 0.75f);
+            return "under " + hero.Transform.Parent.SceneObject.Name + ", near " + (Math.Abs(near.x) <= 2 && Math.Abs(near.y) <= 2);
+        }
+
         public static void PathPlay() { terrain.PathPlay(); }
 
         public static void PathContinue() { terrain.PathContinue(); }
