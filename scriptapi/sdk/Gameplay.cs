@@ -4,7 +4,8 @@
 //
 // Events (onArriveWaypoint, onTriggerEnter, ...) hold one delegate each, as the components do: set
 // them (`+=` works too, since reading one gives the delegate set last). A delegate that throws is
-// written to the error log with the event's name; the engine's frame goes on.
+// written to the error log ("TerrainComponent.onArriveWaypoint threw: ..."); the engine's frame
+// goes on.
 //
 // Level data records (PathWaypointData, SpawnPointData, ThingData) are plain classes: reading a
 // list from a MapLevelSetting or a terrain gives a new copy of the shell's values each time, and

@@ -19,6 +19,8 @@ ApiArea AssetArea();
 ApiArea WidgetArea();
 ApiArea ConfigArea();
 ApiArea ManagerArea();
+ApiArea InputArea();
+ApiArea UiArea();
 ApiArea GameplayArea();
 ApiArea PoolArea();
 

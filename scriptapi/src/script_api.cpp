@@ -7,7 +7,19 @@ namespace Veltra::ScriptApi {
 namespace {
 
 // One line per area; the scene area first, since the others' classes derive from its.
-std::vector<ApiArea> Areas() { return {SceneArea(), AssetArea(), WidgetArea(), ConfigArea(), ManagerArea(), GameplayArea(), PoolArea()}; }
+std::vector<ApiArea> Areas() {
+  return {
+      SceneArea(),
+      AssetArea(),
+      WidgetArea(),
+      InputArea(),
+      ConfigArea(),
+      ManagerArea(),
+      UiArea(),
+      GameplayArea(),
+      PoolArea(),
+  };
+}
 
 }  // namespace
 

@@ -2,8 +2,9 @@
 // Event fields of engine and shell components (std::function members) that scripts set with a
 // delegate. The handler calls the delegate with the event's arguments as script values (an engine
 // object as its script object), and writes an exception of the script to the error log, naming the
-// event, instead of passing it into the engine's frame. Reading the event back gives the delegate
-// that was set, so that `event += f` works in scripts.
+// event ("TerrainComponent.onArriveWaypoint threw: ..."; one that repeats every step is counted
+// once a second after the first few), instead of passing it into the engine's frame. Reading the
+// event back gives the delegate that was set, so that `event += f` works in scripts.
 //
 //   void SetOnMove(uint64_t id, MonoObject* handler) {       // C#: Action<Vector3, float>
 //     if (auto* mover = EngineObjects::Resolve<MouseMoveComponent>(id))
@@ -12,16 +13,16 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <string>
 #include <type_traits>
 
 #include "engine/core/object.h"
+#include "engine/core/time.h"
 #include "script_runtime/engine_objects.h"
 #include "script_runtime/interop.h"
 #include "script_runtime/script_delegate.h"
 #include "script_runtime/script_value.h"
 #include "scripthost/script_math_types.h"
-#include "shell/clog.h"
+#include "shell/repeated_error_log.h"
 
 namespace Veltra::ScriptApi {
 
@@ -55,27 +56,29 @@ class ScriptHandler<void(Args...)> {
   using Delegate = Scripting::ScriptDelegate<void(typename detail::ScriptArgument<Args>::Type...)>;
 
   // Throws Scripting::ScriptError for a delegate of another signature.
-  ScriptHandler(MonoObject* delegate, const char* event)
-      : m_call(std::make_shared<const Delegate>(delegate)), m_delegate(delegate), m_event(event) {}
+  ScriptHandler(MonoObject* delegate, const char* event) : m_state(std::make_shared<State>(delegate, event)) {}
 
   void operator()(Args... args) const {
-    // The delegate may replace this very event, destroying this handler while it runs: keep what
-    // the call needs in locals.
-    const std::shared_ptr<const Delegate> call = m_call;
-    const char* const event = m_event;
+    // Held for the call: the delegate may replace this very event, destroying this handler.
+    const std::shared_ptr<State> state = m_state;
     try {
-      (*call)(detail::ScriptArgument<Args>::Of(args)...);
-    } catch (const std::exception& error) {
-      CLog::Error(std::string(event) + " failed: " + error.what());
+      state->call(detail::ScriptArgument<Args>::Of(args)...);
+    } catch (const Scripting::ScriptError& error) {
+      state->errors.Report(error.what(), Engine::Time::RealtimeSinceStartup());
     }
   }
 
-  [[nodiscard]] MonoObject* Target() const { return m_delegate.Target(); }
+  // Null once the delegate's domain is unloaded.
+  [[nodiscard]] MonoObject* Target() const { return m_state->call.Delegate(); }
 
  private:
-  std::shared_ptr<const Delegate> m_call;
-  Scripting::ScriptObject m_delegate;
-  const char* m_event;
+  struct State {
+    State(MonoObject* delegate, const char* event) : call(delegate), errors(event) {}
+    Delegate call;
+    // Events of every physics step (onMove, onTriggerStay) would otherwise flood the log.
+    RepeatedErrorLog errors;
+  };
+  std::shared_ptr<State> m_state;
 };
 
 // Sets `event` to call the script delegate `delegate` (null clears it). Raises the script

@@ -124,7 +124,7 @@ TEST_F(GameplayApiTest, AScriptPlaysTheSampleLevelsPathAndHearsEachWaypoint) {
   ASSERT_TRUE(Engine::Testing::StepUntil(*player, [&] { return terrain->PathIsComplete(); }, {.deltaSeconds = 0.1f}));
   EXPECT_EQ(Journal(), "arrive 3; arrive 4; complete True");
   ASSERT_EQ(log.Errors().size(), 1u);
-  EXPECT_THAT(log.Errors()[0], StartsWith("TerrainComponent.onArriveWaypoint failed: System.InvalidOperationException: no monsters at 3"));
+  EXPECT_THAT(log.Errors()[0], StartsWith("TerrainComponent.onArriveWaypoint threw: System.InvalidOperationException: no monsters at 3"));
   EXPECT_EQ(map->FindDescendant("@Gate/LevelNo")->GetComponent<Engine::TextLabel>()->Text(), "3");
   SceneObject::Destroy(map);
   EXPECT_THAT(RaisedBy(kTests, "PathPlay"), HasSubstr("the TerrainComponent has been destroyed"));
