@@ -29,7 +29,6 @@ namespace {
 namespace Interop = Scripting::Interop;
 namespace EngineObjects = Scripting::EngineObjects;
 using Engine::Vector2;
-using Engine::Vector3;
 using Interop::Guarded;
 using nlohmann::json;
 
