@@ -21,6 +21,9 @@ ApiArea ConfigArea();
 ApiArea ManagerArea();
 ApiArea InputArea();
 ApiArea UiArea();
+ApiArea ServiceArea();
+ApiArea WebArea();
+ApiArea TweenArea();
 ApiArea GameplayArea();
 ApiArea PoolArea();
 
