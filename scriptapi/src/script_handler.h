@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include "engine/core/object.h"
@@ -28,7 +29,8 @@ namespace Veltra::ScriptApi {
 
 namespace detail {
 // How an event's argument reaches the delegate: engine objects and held script objects as
-// objects, values as they are.
+// objects, values as they are. An area specialises it for its own event records (the UI's
+// pointer events go as records of plain values).
 template <class T>
 struct ScriptArgument {
   using Type = std::decay_t<T>;
@@ -56,7 +58,7 @@ class ScriptHandler<void(Args...)> {
   using Delegate = Scripting::ScriptDelegate<void(typename detail::ScriptArgument<Args>::Type...)>;
 
   // Throws Scripting::ScriptError for a delegate of another signature.
-  ScriptHandler(MonoObject* delegate, const char* event) : m_state(std::make_shared<State>(delegate, event)) {}
+  ScriptHandler(MonoObject* delegate, std::string event) : m_state(std::make_shared<State>(delegate, std::move(event))) {}
 
   void operator()(Args... args) const {
     // Held for the call: the delegate may replace this very event, destroying this handler.
@@ -73,7 +75,7 @@ class ScriptHandler<void(Args...)> {
 
  private:
   struct State {
-    State(MonoObject* delegate, const char* event) : call(delegate), errors(event) {}
+    State(MonoObject* delegate, std::string event) : call(delegate), errors(std::move(event)) {}
     Delegate call;
     // Events of every physics step (onMove, onTriggerStay) would otherwise flood the log.
     RepeatedErrorLog errors;
