@@ -19,5 +19,7 @@ ApiArea AssetArea();
 ApiArea WidgetArea();
 ApiArea ConfigArea();
 ApiArea ManagerArea();
+ApiArea AnimatorArea();
+ApiArea HostArea();
 
 }  // namespace Veltra::ScriptApi

@@ -7,7 +7,7 @@ namespace Veltra::ScriptApi {
 namespace {
 
 // One line per area; the scene area first, since the others' classes derive from its.
-std::vector<ApiArea> Areas() { return {SceneArea(), AssetArea(), WidgetArea(), ConfigArea(), ManagerArea()}; }
+std::vector<ApiArea> Areas() { return {SceneArea(), AssetArea(), WidgetArea(), ConfigArea(), ManagerArea(), AnimatorArea(), HostArea()}; }
 
 }  // namespace
 
