@@ -19,6 +19,11 @@ ApiArea AssetArea();
 ApiArea WidgetArea();
 ApiArea ConfigArea();
 ApiArea ManagerArea();
+ApiArea InputArea();
+ApiArea UiArea();
+ApiArea ServiceArea();
+ApiArea WebArea();
+ApiArea TweenArea();
 ApiArea AnimatorArea();
 ApiArea HostArea();
 

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 #include "engine/serialize/object_clone.h"
+#include "engine/ui/rect_transform.h"
 #include "script_runtime/engine_objects.h"
 #include "script_runtime/interop.h"
 #include "scripthost/script_math_types.h"
@@ -163,7 +164,12 @@ void SetParentOf(uint64_t id, uint64_t parent, bool keepWorld) {
   if (!object) return;
   SceneObject* under = nullptr;
   if (parent != 0 && !(under = ObjectOf(parent))) return;
-  object->SetParent(under, keepWorld);
+  // A UI object's rect is laid out anew in its new parent (and kept on screen with keepWorld).
+  if (auto* rect = object->GetComponent<Engine::RectTransform>()) {
+    rect->SetParent(under, keepWorld);
+  } else {
+    object->SetParent(under, keepWorld);
+  }
 }
 int32_t GetChildCount(uint64_t id) {
   SceneObject* object = ObjectOf(id);

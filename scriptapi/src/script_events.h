@@ -34,10 +34,12 @@ class ScriptEventHandler {
                                         std::move(eventName))) {}
 
   void operator()(Args... args) const {
+    // Held for the call: the handler may set this very event, which destroys this copy of it.
+    const std::shared_ptr<State> state = m_state;
     try {
-      m_state->call(args...);
+      state->call(args...);
     } catch (const Scripting::ScriptError& error) {
-      m_state->errors.Report(error.what(), Engine::Time::RealtimeSinceStartup());
+      state->errors.Report(error.what(), Engine::Time::RealtimeSinceStartup());
     }
   }
 

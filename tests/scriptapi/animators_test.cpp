@@ -114,6 +114,15 @@ TEST_F(JoystickApiTest, AHandlerThatThrowsIsLoggedAndTheFramesGoOn) {
   EXPECT_THAT(errors[0], AllOf(HasSubstr("JoystickComponent.onMove threw"), HasSubstr("no way to go")));
 }
 
+TEST_F(JoystickApiTest, AHandlerMayTakeItselfOffTheEventItRunsFor) {
+  Call(kTests, "SteerOnce", ScriptOf(stick));
+  Press({300, 400});
+  DragTo({330, 400});
+  Release({330, 400});
+  EXPECT_EQ(Notes(), "once True");
+  EXPECT_FALSE(stick->onDragState);
+}
+
 TEST_F(AnimatorsTest, TheScriptStopsTheSpriteAnimationAtAFrameAndPlaysItAgain) {
   SceneObject* walker = Build(R"({ "name": "Walker", "components": [ { "type": "SpriteRenderer" },
       { "type": "SpriteAnimation", "fields": { "interval": 0.1, "Sprites": [

@@ -39,6 +39,7 @@ std::string DescribeResult(CURLcode result, long responseCode, bool refusedData,
 Transfer::~Transfer() {
   curl_multi_remove_handle(multi, easy);
   curl_easy_cleanup(easy);
+  curl_slist_free_all(headers);
 }
 
 WebSession& WebSession::Current() {
@@ -171,9 +172,12 @@ std::string WebSession::TryAttach(WebRequest& request) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request.m_transfer->errorText);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-
-
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  if (!SetRequestContent(request)) {
+    request.m_transfer.reset();
+    return "out of memory for the request's headers";
+  }
+  // A body goes to the web only, never into a local file.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.m_postBody ? "http,https" : "http,https,file");
   // A server may send us elsewhere on the web, never to a local file.
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -188,6 +192,36 @@ std::string WebSession::TryAttach(WebRequest& request) {
     return curl_multi_strerror(result);
   }
   return "";
+}
+
+bool WebSession::SetRequestContent(WebRequest& request) {
+  Transfer& transfer = *request.m_transfer;
+  if (request.m_postBody) {
+    curl_easy_setopt(transfer.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.m_postBody->size()));
+    curl_easy_setopt(transfer.easy, CURLOPT_POSTFIELDS, request.m_postBody->data());
+    // Without this curl asks the server's leave before a large body and waits a second for servers
+    // that never answer the question.
+    transfer.headers = curl_slist_append(transfer.headers, "Expect:");
+    if (!transfer.headers) return false;
+  }
+  for (const WebHeader& header : request.m_options.headers) {
+    // "Name;" is curl's way of sending a header with an empty value ("Name:" would remove it).
+    const std::string line = header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
+    curl_slist* longer = curl_slist_append(transfer.headers, line.c_str());
+    if (!longer) return false;
+    transfer.headers = longer;
+  }
+  curl_easy_setopt(transfer.easy, CURLOPT_HTTPHEADER, transfer.headers);
+  return true;
+}
+
+void WebSession::ReadResponseHeaders(WebRequest& request) {
+  request.m_responseHeaders.clear();
+  // Request -1 is the last one of the transfer: the answer after any redirects.
+  for (curl_header* header = nullptr;
+       (header = curl_easy_nextheader(request.m_transfer->easy, CURLH_HEADER, -1, header)) != nullptr;) {
+    request.m_responseHeaders.push_back({header->name, header->value});
+  }
 }
 
 void WebSession::Perform() {
@@ -212,6 +246,7 @@ void WebSession::CompleteFinished() {
   for (const auto& [request, result] : finished) {
     if (request->IsDone()) continue;
     ReadResponseInfo(*request);
+    ReadResponseHeaders(*request);
     End(*request, DescribeResult(result, request->m_responseCode, request->m_refusedData,
                                  request->m_transfer->errorText));
   }

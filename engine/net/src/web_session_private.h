@@ -36,6 +36,8 @@ struct Transfer {
   CURLM* multi;
   CURL* easy;
   char errorText[CURL_ERROR_SIZE] = {};
+  // The request's own header lines; curl reads them until the transfer ends.
+  curl_slist* headers = nullptr;
   // curl can hold back the bytes of network transfers only (not of local files).
   bool pausable = false;
   // Holding bytes for the next poll, which resumes it.
@@ -84,6 +86,10 @@ class WebSession final : public PlayerService {
   static size_t ReceiveBody(char* bytes, size_t size, size_t count, void* userData);
   // Takes what curl knows of the response so far: its status and announced size.
   static void ReadResponseInfo(WebRequest& request);
+  // Takes the header lines of the last response, once the transfer ended.
+  static void ReadResponseHeaders(WebRequest& request);
+  // Gives curl the request's method, body and header lines; false when curl can not hold them.
+  static bool SetRequestContent(WebRequest& request);
   // Hands `chunk` to onData, or keeps it; false when the transfer must stop.
   static bool Deliver(WebRequest& request, std::span<const uint8_t> chunk);
 

@@ -38,6 +38,16 @@ namespace HotFix_Tarvik
             stick.onDragState = dragging => notes.Add("drag " + dragging);
         }
 
+        // A handler that takes itself off the event while it runs.
+        public static void SteerOnce(JoystickComponent stick)
+        {
+            stick.onDragState = dragging =>
+            {
+                stick.onDragState = null;
+                notes.Add("once " + dragging);
+            };
+        }
+
         public static void LetGo(JoystickComponent stick)
         {
             stick.onMove = null;
