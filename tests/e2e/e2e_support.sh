@@ -191,6 +191,17 @@ press() {  # text label effect
   press_shown "$3"
 }
 
+# Presses the button labelled `label` of the dialog showing `text` that is on screen now (the
+# latest one shown with that text, which may have appeared before the last dialog waited for),
+# until `effect` shows.
+press_on_screen() {  # text label effect
+  local found
+  found=$(grep -F '[ui] dialog:' "$tarvik_log" | grep -F -- "$1" | grep -F -- "] $2" | tail -1)
+  [ -n "$found" ] || give_up "no dialog with '$1' and a button '$2' is shown:"$'\n'"$(cat "$tarvik_log")"
+  dialog_button=$(grep -oE "\[[1-9]\] $2" <<<"$found" | head -1 | tr -dc 0-9)
+  press_shown "$3"
+}
+
 # The update screen's texts in English.
 confirm_dialog='need to be downloaded'
 retry_dialog='Could not reach the server'
@@ -208,15 +219,16 @@ expect_started() {  # version [seconds]
     give_up "the hot-fix did not start on resource version $1:"$'\n'"$(cat "$tarvik_log")"
 }
 
-# Quits the run as a user would (q) and checks that it ended cleanly within 30 s.
-quit_tarvik() {
+# Quits the run as a user would (q, or the given keys: a Quit button's digit) and checks that it
+# ended cleanly within 30 s.
+quit_tarvik() {  # [keys]
   local deadline=$((SECONDS + 30)) status
-  type_keys q
+  type_keys "${1:-q}"
   while kill -0 "$tarvik_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
   kill -KILL "$tarvik_pid" 2>/dev/null
   wait "$tarvik_pid"
   status=$?
-  [ "$status" -eq 0 ] || fail "tarvik did not quit cleanly on q (status $status):"$'\n'"$(tail -20 "$tarvik_log")"
+  [ "$status" -eq 0 ] || fail "tarvik did not quit cleanly on ${1:-q} (status $status):"$'\n'"$(tail -20 "$tarvik_log")"
   close_tarvik
 }
 

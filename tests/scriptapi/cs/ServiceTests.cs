@@ -98,7 +98,7 @@ namespace HotFix_Tarvik
         {
             WebRequest missing = WebRequest.Get(missingUrl);
             WebRequest refused = WebRequest.Get(refusedUrl);
-            missing.Send();
+            _ = missing.Send();
             await refused.Send();
             await missing;
             seen.Add("missing: " + Describe(missing) + " has error " + missing.HasError);
