@@ -8,6 +8,9 @@
 #   3. The server publishes two changed bundles at a higher version: exactly those are fetched.
 #   4. A server that fails the version request: the retry dialog shows, and pressing its button
 #      after the server has recovered carries the start-up through.
+#   5. A version answer without a resource version lets the built-in manifest stand in, and it
+#      lists no bundle manifest: the start-up cannot go on, so the dialog offers to check again,
+#      and its button, once the server answers right, carries the start-up through.
 #
 #   tarvik_update_test.sh <tarvik> <veltra-resserver> <veltra-bundle> <sample build dir>
 set -uo pipefail
@@ -89,6 +92,19 @@ expect_in "$work/fourth.log" "URL Error[$(version_request)]:"
 failed=$(tail -n "+$((mark + 1))" "$server_log" | grep -c '^GET /Version 500')
 [ "$failed" -eq 3 ] || fail "expected the first request and two retries to fail, not $failed requests"
 expect_bundles_match "$work/fresh-data" "$manifest" "$work/package"
+
+# 5. ResVersion 0: the built-in manifest is taken, and it lacks the platform manifest bundle.
+set_version_answer "$work/server" ResVersion 0
+start_tarvik "$work/fifth.log" "$work/package" "$work/fifth-data"
+await_dialog "The game's resources could not be set up" OK
+set_version_answer "$work/server" ResVersion 2
+press_shown VersionURL:
+confirm_download
+expect_started 2
+quit_tarvik
+expect_in "$work/fifth.log" "Use StreamingABFiles"
+expect_in "$work/fifth.log" "The start-up cannot go on with the resources the check accepted: "
+expect_bundles_match "$work/fifth-data" "$manifest" "$work/package"
 
 [ "$failures" -eq 0 ] && echo "tarvik update end-to-end: all checks passed"
 exit "$failures"

@@ -123,18 +123,13 @@ std::shared_ptr<ABResInfo> ParseLocalManifest(std::string_view text) {
 // [SECTION] The check.
 
 CTask<> VersionCheckMgr::Check() {
-  const auto* screenTemplate = Engine::BuiltinResources::Load<Engine::ObjectTemplate>(ScreenTemplate);
-  if (screenTemplate == nullptr) throw std::runtime_error(std::string("the package has no ") + ScreenTemplate);
-  Engine::SceneObject* screen = screenTemplate->Instantiate();
-  screen->SetActive(true);
-  checkUI = screen->GetComponent<VersionCheckUI>();
-  if (!checkUI) throw std::runtime_error(std::string(ScreenTemplate) + " has no VersionCheckUI");
-  auto* rect = screen->GetComponent<Engine::RectTransform>();
-  rect->SetParent(&Mgr::UI->canvas->Owner());
-  rect->SetOffsetMin({0, 0});
-  rect->SetOffsetMax({0, 0});
-  screen->GetTransform().SetLocalScale({1, 1, 1});
-
+  if (checkUI) {
+    // A start-up that could not go on with what the last check accepted: the same screen shows a
+    // check from the beginning.
+    ForgetEarlierCheck();
+  } else {
+    PutUpScreen();
+  }
   CTask<> shown = RoutineBase::WaitForNextFrame();
   co_await shown;
   std::future<void> clearing = ClearStagingFolder();
@@ -151,6 +146,33 @@ CTask<> VersionCheckMgr::Check() {
   SetValue(0.8f, false);
   CTask<> settled = RoutineBase::WaitForNextFrame();
   co_await settled;
+}
+
+void VersionCheckMgr::PutUpScreen() {
+  const auto* screenTemplate = Engine::BuiltinResources::Load<Engine::ObjectTemplate>(ScreenTemplate);
+  if (screenTemplate == nullptr) throw std::runtime_error(std::string("the package has no ") + ScreenTemplate);
+  Engine::SceneObject* screen = screenTemplate->Instantiate();
+  screen->SetActive(true);
+  checkUI = screen->GetComponent<VersionCheckUI>();
+  if (!checkUI) throw std::runtime_error(std::string(ScreenTemplate) + " has no VersionCheckUI");
+  auto* rect = screen->GetComponent<Engine::RectTransform>();
+  rect->SetParent(&Mgr::UI->canvas->Owner());
+  rect->SetOffsetMin({0, 0});
+  rect->SetOffsetMax({0, 0});
+  screen->GetTransform().SetLocalScale({1, 1, 1});
+}
+
+void VersionCheckMgr::ForgetEarlierCheck() {
+  ResVersion = 0;
+  remoteVersion = VersionInfo{};
+  remoteABRes = streamingABRes = persistentABRes = nullptr;
+  needUpdateList.clear();
+  totalSizeVer = downSizeVer = 0;
+  isUpdateCheckComplete = false;
+  downList.clear();
+  m_failedStep = nullptr;
+  m_pendingFiles.clear();
+  SetValue(0, true);
 }
 
 CTask<> VersionCheckMgr::ValidationVersion() {

@@ -41,7 +41,9 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // The version of the manifest the check accepted; 0 until then. Scripts read it.
   int32_t ResVersion = 0;
 
-  // The whole check; completes once every bundle location is registered.
+  // The whole check; completes once every bundle location is registered. A second check (the
+  // start-up beginning again after it could not go on) starts from nothing on the same screen; the
+  // bundle manager must have forgotten the locations of the first.
   Tasks::CTask<> Check();
   // Whether the server's platform version list now forces a resource version newer than ours.
   Tasks::CTask<bool> CheckRemoteUpdate();
@@ -66,6 +68,10 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   std::function<void(uint64_t done)> onDownloadProgress;
 
  private:
+  // The update screen from the package's template, filling the UI canvas.
+  void PutUpScreen();
+  // Back to the state before any check, the screen kept.
+  void ForgetEarlierCheck();
   Tasks::CTask<> ValidationVersion();
   Tasks::CTask<> loadStreamingABFiles();
   Tasks::CTask<> loadPersistentABFiles();
