@@ -102,6 +102,27 @@ TEST_F(WebRequestTest, GetDeliversTheBodyAndCompletesOnceDuringAFrame) {
   EXPECT_EQ(request->Error(), "");
 }
 
+// Request headers reach the server; the answer's headers are readable, by any letter case, while
+// the body arrives.
+TEST_F(WebRequestTest, HeadersGoOutWithTheRequestAndTheAnswersAreReadable) {
+  const std::string body = PatternBytes(1000);
+  Serve("ranged.bin", body);
+  WebRequestOptions options;
+  std::string rangeSeenByData;
+  std::shared_ptr<WebRequest> request;
+  options.headers = {"Range: bytes=600-"};
+  options.onData = [&](std::span<const uint8_t>) {
+    rangeSeenByData = request->ResponseHeader("content-range");
+    return true;
+  };
+  request = WebRequest::Get(server.Url("/ranged.bin"), std::move(options));
+  ASSERT_TRUE(StepUntil([&] { return request->IsDone(); }));
+  EXPECT_EQ(request->ResponseCode(), 206);
+  EXPECT_EQ(rangeSeenByData, "bytes 600-999/1000");
+  EXPECT_EQ(request->ResponseHeader("Content-Length"), "400");
+  EXPECT_EQ(request->ResponseHeader("X-Not-Sent"), "");
+}
+
 TEST_F(WebRequestTest, FailuresEndWithAnError) {
   Serve("cut.bin", PatternBytes(100'000));
   server.SetResetAfter("/cut.bin", 1000);

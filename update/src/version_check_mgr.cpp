@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "background_work.h"
+#include "download_resume.h"
 #include "assets/asset_bundle_manager.h"
 #include "engine/assets/asset_types.h"
 #include "engine/assets/builtin_resources.h"
@@ -132,15 +133,16 @@ CTask<> VersionCheckMgr::Check() {
   }
   CTask<> shown = RoutineBase::WaitForNextFrame();
   co_await shown;
-  std::future<void> clearing = ClearStagingFolder();
-  CTask<> cleared = WaitUntilReady(clearing);
-  co_await cleared;
-  clearing.get();
   SetVersion(0);
   SetTitle(VerCheckLang::CheckResInfo());
   RunStep([this] { return ValidationVersion(); });
   CTask<> complete = RoutineBase::WaitUntil([this] { return isUpdateCheckComplete; });
   co_await complete;
+  // Every file is in place: nothing staged is resumed any more.
+  std::future<void> clearing = ClearStagingFolder({});
+  CTask<> cleared = WaitUntilReady(clearing);
+  co_await cleared;
+  clearing.get();
   SetValue(0, true);
   SetTitle(VerCheckLang::InitRes());
   SetValue(0.8f, false);
@@ -408,11 +410,23 @@ std::future<void> VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
   });
 }
 
-std::future<void> VersionCheckMgr::ClearStagingFolder() {
+std::future<void> VersionCheckMgr::ClearStagingFolder(std::unordered_set<std::string> keep) {
   std::filesystem::path staging = std::filesystem::path(AppSetting::PersistentDataPath()) / StagingFolder;
-  return std::async(std::launch::async, [staging = std::move(staging)] {
+  return std::async(std::launch::async, [staging = std::move(staging), keep = std::move(keep)] {
     std::error_code error;
-    std::filesystem::remove_all(staging, error);
+    if (keep.empty()) {
+      std::filesystem::remove_all(staging, error);
+    } else {
+      // Links are removed, never followed.
+      for (auto entry = std::filesystem::recursive_directory_iterator(staging, error);
+           !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        if (entry->is_directory(error) && !entry->is_symlink(error)) continue;
+        std::string name = entry->path().lexically_relative(staging).generic_string();
+        if (name.ends_with(ResumeRecordSuffix)) name.resize(name.size() - ResumeRecordSuffix.size());
+        if (!keep.contains(name)) std::filesystem::remove(entry->path(), error);
+      }
+      if (error == std::errc::no_such_file_or_directory) error.clear();
+    }
     if (error) CLog::Error("Cannot remove the files of earlier downloads in " + staging.string() + ": " + error.message());
   });
 }
@@ -432,6 +446,11 @@ CTask<> VersionCheckMgr::updateABFile() {
     };
     for (size_t i = 0; i < workers; ++i) downList.push_back(std::make_shared<ABDownLoad>(remoteVersion.ResURL, showError));
   }
+  // What earlier runs staged goes, except the files this download may go on from.
+  std::future<void> clearing = ClearStagingFolder(m_pendingFiles);
+  CTask<> cleared = WaitUntilReady(clearing);
+  co_await cleared;
+  clearing.get();
   // Before the first file is renamed over its old one, the manifest on disk stops vouching for
   // every file this download replaces.
   std::future<void> saving = saveABFileInfo(false);

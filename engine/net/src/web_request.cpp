@@ -1,5 +1,7 @@
 #include "engine/net/web_request.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include "web_session_private.h"
@@ -24,6 +26,19 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions o
 
 std::string_view WebRequest::Text() const {
   return {reinterpret_cast<const char*>(m_data.data()), m_data.size()};
+}
+
+std::string WebRequest::ResponseHeader(std::string_view name) const {
+  for (const std::string& line : m_responseHeaders) {
+    const size_t colon = line.find(':');
+    if (colon != name.size() || !std::equal(name.begin(), name.end(), line.begin(), [](char left, char right) {
+          return std::tolower(static_cast<unsigned char>(left)) == std::tolower(static_cast<unsigned char>(right));
+        }))
+      continue;
+    const size_t value = line.find_first_not_of(" \t", colon + 1);
+    return value == std::string::npos ? "" : line.substr(value);
+  }
+  return "";
 }
 
 void WebRequest::Abort() {

@@ -39,6 +39,7 @@ std::string DescribeResult(CURLcode result, long responseCode, bool refusedData,
 Transfer::~Transfer() {
   curl_multi_remove_handle(multi, easy);
   curl_easy_cleanup(easy);
+  curl_slist_free_all(headers);
 }
 
 WebSession& WebSession::Current() {
@@ -169,6 +170,17 @@ std::string WebSession::TryAttach(WebRequest& request) {
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &request);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebSession::ReceiveBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebSession::ReceiveHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &request);
+  for (const std::string& line : options.headers) {
+    curl_slist* appended = curl_slist_append(request.m_transfer->headers, line.c_str());
+    if (appended == nullptr) {
+      request.m_transfer.reset();
+      return "cannot add the header " + line;
+    }
+    request.m_transfer->headers = appended;
+  }
+  if (request.m_transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request.m_transfer->headers);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request.m_transfer->errorText);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
 
@@ -241,6 +253,19 @@ size_t WebSession::ReceiveBody(char* bytes, size_t size, size_t count, void* use
   }
   // onData may have aborted this very request.
   return request.IsDone() ? CURL_WRITEFUNC_ERROR : length;
+}
+
+size_t WebSession::ReceiveHeader(char* bytes, size_t size, size_t count, void* userData) {
+  WebRequest& request = *static_cast<WebRequest*>(userData);
+  const size_t length = size * count;
+  std::string_view line(bytes, length);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {
+    request.m_responseHeaders.clear();  // a new response begins
+  } else if (line.find(':') != std::string_view::npos) {
+    request.m_responseHeaders.emplace_back(line);
+  }
+  return length;
 }
 
 void WebSession::ReadResponseInfo(WebRequest& request) {

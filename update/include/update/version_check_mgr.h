@@ -85,9 +85,10 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   void OfferDownload();
   // Bytes free for this process on the storage of `folder`; nothing when the system cannot say.
   static std::optional<uint64_t> FreeSpace(std::filesystem::path folder);
-  // Removes what downloads of earlier runs left in the staging folder; no download runs before
-  // the check's own, and none of those files is ever resumed. On a thread of its own.
-  static std::future<void> ClearStagingFolder();
+  // Removes what downloads of earlier runs left in the staging folder, except the staged files of
+  // the bundles named in `keep` (and their resume records), which a download may go on from. On
+  // a thread of its own; none of the check's downloads runs meanwhile.
+  static std::future<void> ClearStagingFolder(std::unordered_set<std::string> keep);
 
   // Runs a step of the check as a root task. Should it end with an exception (an answer that is
   // no JSON, a manifest that does not parse, a failed save), the exception is logged and the

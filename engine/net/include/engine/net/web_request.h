@@ -31,6 +31,8 @@ struct WebRequestOptions {
   // on the main thread, in a frame's poll or in the idle wait between frames (never inside Get); an
   // exception it throws is logged and aborts the transfer too.
   std::function<bool(std::span<const uint8_t> chunk)> onData;
+  // Further request header lines, such as "Range: bytes=100-" (http and https only).
+  std::vector<std::string> headers;
   long connectTimeoutSeconds = 15;
   // A transfer slower than lowSpeedLimitBytesPerSecond for lowSpeedTimeSeconds ends with an error.
   long lowSpeedLimitBytesPerSecond = 1;
@@ -60,6 +62,9 @@ class WebRequest : public AsyncOperation {
   // The HTTP status of the last response; 0 for file URLs and failures before a response.
   long ResponseCode() const { return m_responseCode; }
   uint64_t DownloadedBytes() const { return m_downloadedBytes; }
+  // The value of the header `name` (letter case ignored) of the last response, "" when it has none;
+  // known from the first body byte on.
+  std::string ResponseHeader(std::string_view name) const;
   // The announced body size; -1 while unknown (or for the whole transfer when none is announced).
   int64_t ExpectedBytes() const { return m_expectedBytes; }
   const std::vector<uint8_t>& Data() const { return m_data; }
@@ -81,6 +86,8 @@ class WebRequest : public AsyncOperation {
   uint64_t m_downloadedBytes = 0;
   int64_t m_expectedBytes = -1;
   std::vector<uint8_t> m_data;
+  // "name: value" lines of the last response's header, the status line left out.
+  std::vector<std::string> m_responseHeaders;
   // A chunk was refused (onData said no or threw): the write failure reads as "aborted".
   bool m_refusedData = false;
   // Lets the session hold the request while callbacks that might release it run.
