@@ -2,7 +2,7 @@
 #                            [REFERENCES <assembly>...])
 #
 # A hot-fix assembly: tarvik_add_csharp_assembly of the sources together with the shell's script
-# SDK (scripthost/sdk/*.cs), in C# 7.2 (the newest mcs 6.8 accepts; README lists what works).
+# SDK (scripthost/sdk/*.cs) and API (scriptapi/sdk/*.cs), in C# 7.2 (the newest mcs 6.8 accepts; README lists what works).
 # The SDK is compiled into each hot-fix assembly rather than referenced, because mcs cannot compile
 # async methods returning a non-generic task type of another assembly. REFERENCES as for
 # tarvik_add_csharp_assembly: framework assemblies by name, package assemblies by path.
@@ -19,7 +19,8 @@ function(tarvik_add_hotfix_assembly)
   cmake_parse_arguments(PARSE_ARGV 0 ARG "" "NAME;OUTPUT_DIR;TARGET" "SOURCES;REFERENCES")
   # Found from this file, not from a variable: the include guard leaves variables in the first
   # directory that included it only.
-  file(GLOB sdk_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripthost/sdk/*.cs")
+  file(GLOB sdk_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripthost/sdk/*.cs"
+                                          "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scriptapi/sdk/*.cs")
   if(NOT ARG_TARGET)
     set(ARG_TARGET ${ARG_NAME})
   endif()

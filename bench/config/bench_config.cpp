@@ -1,6 +1,8 @@
 // Reading 100 000 MonsterConfig rows of the delimited format into records, against splitting the
 // same text into its rows and cells alone (the first step of the read, done the same way); best of
 // several rounds. The full table read (file, rows, records, the keyed dictionary) is shown beside.
+// Then the same rows into a script class through the shell's ConfigUtils.ToObject<T>, against a
+// plain C# parse of the same cells inside the script.
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "config/config_utils.h"
 #include "config/table_text.h"
 #include "engine/core/files.h"
+#include "script_records.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRows = 100000;
 constexpr int kRounds = 7;
 constexpr double kTargetRatio = 3.0;
+constexpr double kScriptTargetRatio = 1.5;
 
 // Rows like the sample's, with every kind of cell the record has; ids are unique.
 std::string MonsterTable() {
@@ -98,6 +102,12 @@ int main() {
   std::printf("  rows into records                 %8.2f ms  ratio %.2fx (target at most %.1fx)  %s\n", parse, ratio,
               kTargetRatio, ratio <= kTargetRatio ? "PASS" : "FAIL");
   std::printf("  whole table read with dictionary  %8.2f ms  ratio %.2fx\n", table, table / split);
-  const bool complete = records.size() == kRows && config.dicMonster.size() == kRows && splitCells == std::size_t{kRows} * 21 && records.back().bullet.size() == 2;
+  const Bench::ScriptRecordFigures script = Bench::MeasureScriptRecords(SCRIPT_RECORDS_ASSEMBLY, text, kRounds);
+  const double scriptRatio = script.shellMs / script.scriptMs;
+  std::printf("The same rows into a script class, each way splitting the text in C# first, best of %d:\n", kRounds);
+  std::printf("  plain C# parse inside the script  %8.2f ms  (baseline)\n", script.scriptMs);
+  std::printf("  ConfigUtils.ToObject<T>           %8.2f ms  ratio %.2fx (target at most %.1fx)  %s\n", script.shellMs,
+              scriptRatio, kScriptTargetRatio, scriptRatio <= kScriptTargetRatio ? "PASS" : "FAIL");
+  const bool complete = script.sameRows && records.size() == kRows && config.dicMonster.size() == kRows && splitCells == std::size_t{kRows} * 21 && records.back().bullet.size() == 2;
   return complete ? 0 : 1;
 }

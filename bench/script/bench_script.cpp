@@ -7,7 +7,9 @@
 //      script's call of an empty internal call against its call of an empty managed method.
 //   4. A script `await` of the next frame per task per frame against a C++ coroutine's, and the
 //      managed bytes the script's awaits allocate in steady state.
-// `bench_script --awaits` runs the fourth alone.
+//   5. A typical bound call, a script setting a transform's position, against the same call from
+//      C++, and the managed bytes it allocates.
+// `bench_script --awaits` and `bench_script --bound` run the fourth and the fifth alone.
 // The cold starts run first, while this process has not started Mono yet.
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +19,7 @@
 
 #include "cold_start.h"
 #include "binding_calls.h"
+#include "bound_calls.h"
 #include "entry_calls.h"
 #include "script_awaits.h"
 #include "script_runtime/script_runtime.h"
@@ -36,6 +39,7 @@ constexpr double kInternalCallRatioTarget = 3.0;
 constexpr int kAwaitTasks = 1000;
 constexpr int kAwaitFramesPerRound = 200;
 constexpr double kAwaitRatioTarget = 3.0;
+constexpr double kBoundCallRatioTarget = 3.0;
 constexpr size_t kTimelineWidth = 64;
 constexpr double kFrameMs = 1000.0 / 60;
 
@@ -195,6 +199,21 @@ void ScriptAwaits() {
               static_cast<long long>(f.bytesOfOneCall));
 }
 
+void BoundCalls() {
+  const Bench::BoundCallFigures f = Bench::MeasureBoundCalls(BOUND_CALLS_ASSEMBLY, SAMPLE_PACKAGE_DIR, kCallRounds, kCallsPerRound);
+  const double ratio = f.scriptNs / f.cppRefNs;
+  std::printf("\nA bound call: set a transform's position, ns per call, median of %d rounds of %lld calls:\n",
+              f.rounds, static_cast<long long>(f.callsPerRound));
+  std::printf("    script: transform.Position = v                           %6.1f ns\n", f.scriptNs);
+  std::printf("    C++: ref->GetTransform().SetPosition(v), Ref<SceneObject> %6.1f ns\n", f.cppRefNs);
+  std::printf("    ratio script / C++                                       %6.2f      target <= %.1f   %s\n", ratio,
+              kBoundCallRatioTarget, Verdict(ratio <= kBoundCallRatioTarget));
+  std::printf("    diagnostic: C++ through a raw pointer                    %6.1f ns\n", f.cppPointerNs);
+  std::printf("    managed bytes over %lld script calls: %lld B   target 0 B   %s\n",
+              static_cast<long long>(f.allocationCalls), static_cast<long long>(f.scriptBytes),
+              Verdict(f.scriptBytes == 0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,10 +222,16 @@ int main(int argc, char** argv) {
       ScriptAwaits();
       return 0;
     }
+    if (argc > 1 && std::string(argv[1]) == "--bound") {
+      Veltra::Scripting::ScriptRuntime::Start({});
+      BoundCalls();
+      return 0;
+    }
     ColdStarts();
     EntryCalls();
     BindingCalls();
     ScriptAwaits();
+    BoundCalls();
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench_script: %s\n", error.what());

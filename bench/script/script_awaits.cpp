@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "script_runtime/script_domain.h"
+#include "scriptapi/script_api.h"
 #include "scripthost/ilr_helper.h"
 #include "scripthost/script_tasks.h"
 #include "tasks/tasks.h"
@@ -48,6 +49,7 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 ScriptAwaitFigures MeasureScriptAwaits(const std::filesystem::path& assembly, int tasks, int framesPerRound, int rounds) {
   const std::vector<uint8_t> dll = ReadFile(assembly);
   std::unique_ptr<Scripting::ScriptDomain> domain = Scripting::ScriptDomain::Load(dll, {}, "HotFix_Tarvik");
+  ScriptApi::Register();
   ILRHelper::InitScriptRuntime(*domain);
   const Scripting::ScriptClass awaits = domain->FindClass("BenchAwaits.Awaits");
   const auto allocated = domain->Thunk<int64_t()>(domain->FindMethod(awaits, "AllocatedBytes", 0));

@@ -37,7 +37,7 @@ namespace Engine
         public bool Equals(Vector2 other) { return this == other; }
         public override bool Equals(object other) { return other is Vector2 && this == (Vector2)other; }
         public override int GetHashCode() { return x.GetHashCode() ^ (y.GetHashCode() << 2); }
-        public override string ToString() { return Text.Of(x, y); }
+        public override string ToString() { return NumberText.Of(x, y); }
     }
 
     [StructLayout(LayoutKind.Sequential)]
@@ -74,7 +74,7 @@ namespace Engine
         public bool Equals(Vector3 other) { return this == other; }
         public override bool Equals(object other) { return other is Vector3 && this == (Vector3)other; }
         public override int GetHashCode() { return x.GetHashCode() ^ (y.GetHashCode() << 2) ^ (z.GetHashCode() >> 2); }
-        public override string ToString() { return Text.Of(x, y, z); }
+        public override string ToString() { return NumberText.Of(x, y, z); }
     }
 
     [StructLayout(LayoutKind.Sequential)]
@@ -89,7 +89,7 @@ namespace Engine
         public bool Equals(Vector4 other) { return this == other; }
         public override bool Equals(object other) { return other is Vector4 && this == (Vector4)other; }
         public override int GetHashCode() { return x.GetHashCode() ^ (y.GetHashCode() << 2) ^ (z.GetHashCode() >> 2) ^ (w.GetHashCode() >> 1); }
-        public override string ToString() { return Text.Of(x, y, z, w); }
+        public override string ToString() { return NumberText.Of(x, y, z, w); }
     }
 
     // A unit quaternion; default(Quaternion) is all zeros, Quaternion.identity the identity rotation.
@@ -108,7 +108,7 @@ namespace Engine
         public bool Equals(Quaternion other) { return this == other; }
         public override bool Equals(object other) { return other is Quaternion && this == (Quaternion)other; }
         public override int GetHashCode() { return x.GetHashCode() ^ (y.GetHashCode() << 2) ^ (z.GetHashCode() >> 2) ^ (w.GetHashCode() >> 1); }
-        public override string ToString() { return Text.Of(x, y, z, w); }
+        public override string ToString() { return NumberText.Of(x, y, z, w); }
     }
 
     // An axis-aligned rectangle: (x, y) is its minimum corner.
@@ -130,7 +130,7 @@ namespace Engine
         public bool Equals(Rect other) { return this == other; }
         public override bool Equals(object other) { return other is Rect && this == (Rect)other; }
         public override int GetHashCode() { return x.GetHashCode() ^ (y.GetHashCode() << 2) ^ (width.GetHashCode() >> 2) ^ (height.GetHashCode() >> 1); }
-        public override string ToString() { return "(x:" + Text.Number(x) + ", y:" + Text.Number(y) + ", width:" + Text.Number(width) + ", height:" + Text.Number(height) + ")"; }
+        public override string ToString() { return "(x:" + NumberText.Number(x) + ", y:" + NumberText.Number(y) + ", width:" + NumberText.Number(width) + ", height:" + NumberText.Number(height) + ")"; }
     }
 
     [StructLayout(LayoutKind.Sequential)]
@@ -149,11 +149,11 @@ namespace Engine
         public bool Equals(Color other) { return this == other; }
         public override bool Equals(object other) { return other is Color && this == (Color)other; }
         public override int GetHashCode() { return r.GetHashCode() ^ (g.GetHashCode() << 2) ^ (b.GetHashCode() >> 2) ^ (a.GetHashCode() >> 1); }
-        public override string ToString() { return "RGBA" + Text.Of(r, g, b, a); }
+        public override string ToString() { return "RGBA" + NumberText.Of(r, g, b, a); }
     }
 
     // "(1.00, 2.50)": two decimals, whatever the thread's culture.
-    static class Text
+    static class NumberText
     {
         internal static string Number(float value) { return value.ToString("F2", CultureInfo.InvariantCulture); }
         internal static string Of(params float[] values)

@@ -23,6 +23,7 @@ void ILRHelper::InitScriptRuntime(Scripting::ScriptDomain& domain) {
   // The main thread's synchronization context (sdk/ScriptThreads.cs), before any script code runs.
   domain.InvokeStatic("Veltra.ScriptThreads", "Install");
   ScriptTasks::Attach(domain);
+  for (DomainListener listener : domainListeners) listener(&domain);
 }
 
 void ILRHelper::MethodException(const Scripting::ScriptException& exception, const Scripting::ScriptDomain* domain) {

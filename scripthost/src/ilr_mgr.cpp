@@ -84,8 +84,11 @@ Tasks::CTask<> ILRMgr::loadHotFixAssembly() {
 ILRMgr::~ILRMgr() { DropDomain(); }
 
 void ILRMgr::DropDomain() {
-  // No script task may be stepped into the domain once it is gone.
-  if (m_appdomain) ScriptTasks::StopAllForUnload();
+  // No script task may be stepped into the domain once it is gone, and nothing may keep it.
+  if (m_appdomain) {
+    ScriptTasks::StopAllForUnload();
+    for (ILRHelper::DomainListener listener : ILRHelper::domainListeners) listener(nullptr);
+  }
   mHotFixMainUpdate = {};
   m_drainMainThreadPosts = {};
   getLangMethod = {};

@@ -2,6 +2,7 @@
 // the calls into the script and what their failures look like, and the script's stack-trace log.
 #include "engine/core/stored_settings.h"
 #include "script_runtime/script_runtime.h"
+#include "scriptapi/script_api.h"
 #include "scripthost/ilr_helper.h"
 #include "scripthost_test_support.h"
 #include "sdk_calls.h"
@@ -127,6 +128,7 @@ TEST_F(ILRMgrTest, EveryInternalCallTheSdkDeclaresIsBoundByTheShellAndNoOtherIs)
   LoadFromBundles(0);
   std::vector<std::string> bound;
   for (const Scripting::InternalCall& call : ScriptSdk::InternalCalls()) bound.emplace_back(call.name);
+  for (const Scripting::InternalCall& call : ScriptApi::InternalCalls()) bound.emplace_back(call.name);
   EXPECT_THAT(Mgr::ILR->appdomain()->DeclaredInternalCalls(), testing::UnorderedElementsAreArray(bound));
   EXPECT_NO_THROW(Mgr::ILR->appdomain()->CheckInternalCalls());
 }

@@ -67,8 +67,11 @@ class ConfigUtils {
   static constexpr char split_item = '_';        // between the numbers of one array of a list
   static constexpr char split_item_multi = '#';  // between the lists of a list of lists
 
-  // The script domain; null until the script host registers one.
+  // The script domain; null until the script host registers one, and again once it is unloaded.
   static inline Scripting::ScriptDomain* appDomain = nullptr;
+  // Keeps the loaded script domain (null: none any more). Records of script classes are built
+  // through it; a script's ToObject<T> comes straight to the shell through the script API.
+  static void RegisterScriptRedirections(Scripting::ScriptDomain* domain) { appDomain = domain; }
   // Each record type's metadata, built on the type's first use and kept for the process.
   static inline std::unordered_map<const IConfigRecordType*, ObjectMetadata> object_metadata;
 

@@ -3,6 +3,8 @@
 // internal calls behind the script SDK (scripthost/sdk/), checked against the assembly's
 // declarations, the log redirections, the hook that logs script exceptions, and the main thread's
 // synchronization context.
+#include <vector>
+
 #include "script_runtime/script_domain.h"
 #include "script_runtime/script_error.h"
 
@@ -18,6 +20,13 @@ class ILRHelper {
   // each fails the load), installs the exception hook and the main thread's synchronization
   // context. Call it after the load and before any script method runs.
   static void InitScriptRuntime(Scripting::ScriptDomain& domain);
+
+  // Told of every domain InitScriptRuntime prepares (after the checks, before any script method
+  // runs), and of its end with null, before the domain is unloaded: for subsystems above the
+  // script host that keep the domain (the configuration tables' script records). Add before the
+  // first load.
+  using DomainListener = void (*)(Scripting::ScriptDomain* domain);
+  static inline std::vector<DomainListener> domainListeners;
 
   // The exception hook. With the debug service (the debugger agent of debug mode) the runtime calls
   // it once for every exception thrown in script code, when it leaves its innermost script method,

@@ -1,5 +1,7 @@
 #include "script_runtime/interop.h"
 
+#include <cstring>
+
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/exception.h>
 
@@ -40,6 +42,18 @@ MonoString* ToManaged(std::string_view utf8) noexcept {
 size_t ArrayLength(MonoArray* array) noexcept { return array ? mono_array_length(array) : 0; }
 
 MonoObject* ArrayObject(MonoArray* array, size_t index) noexcept { return mono_array_get(array, MonoObject*, index); }
+
+MonoArray* ToManagedBytes(std::span<const uint8_t> bytes) noexcept {
+  MonoArray* array = mono_array_new(mono_domain_get(), mono_get_byte_class(), bytes.size());
+  if (!bytes.empty()) std::memcpy(mono_array_addr(array, uint8_t, 0), bytes.data(), bytes.size());
+  return array;
+}
+
+MonoArray* ToManagedStrings(std::span<const std::string> texts) noexcept {
+  MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) mono_array_setref(array, i, ToManaged(texts[i]));
+  return array;
+}
 
 std::string Describe(MonoObject* object) noexcept {
   if (!object) return "null";

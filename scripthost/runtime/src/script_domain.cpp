@@ -16,6 +16,7 @@ namespace {
 
 uint64_t loadCount = 0;
 uint64_t liveSerial = 0;  // the serial of the loaded domain; zero: none
+MonoImage* liveImage = nullptr;  // the loaded domain's assembly image
 
 // "Ns.Sub.Outer/Inner" -> {"Ns.Sub", "Outer/Inner"}: the namespace ends at the last dot before
 // the first nested-type separator.
@@ -148,6 +149,8 @@ std::string SignatureMismatch(MonoMethod* method, bool instance, const ManagedPa
 
 uint64_t LiveDomainSerial() noexcept { return liveSerial; }
 
+MonoImage* LiveImage() noexcept { return liveImage; }
+
 void* CheckedThunk(MonoMethod* method, ThunkType result, std::span<const ThunkType> params) {
   MonoMethodSignature* signature = mono_method_signature(method);
   std::vector<MonoType*> managed = ParameterTypes(signature);
@@ -198,6 +201,7 @@ void ScriptDomain::OpenAssembly(std::span<const uint8_t> dll, std::span<const ui
   mono_image_close(image);  // the assembly holds its own reference
   if (!assembly) throw ScriptError(context + mono_image_strerror(status));
   image_ = mono_assembly_get_image(assembly);
+  liveImage = image_;
 }
 
 ScriptDomain::ScriptDomain(std::string name, uint64_t serial, MonoDomain* domain)
@@ -207,6 +211,7 @@ ScriptDomain::ScriptDomain(std::string name, uint64_t serial, MonoDomain* domain
 
 ScriptDomain::~ScriptDomain() {
   liveSerial = 0;
+  liveImage = nullptr;
   // Mono unloads only a domain that is not current.
   mono_domain_set(ScriptRuntime::RootDomain(), false);
   mono_domain_unload(domain_);

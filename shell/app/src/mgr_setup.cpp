@@ -5,6 +5,7 @@
 #include "localization/editor_mgr.h"
 #include "localization/ui_lang_text.h"
 #include "script_runtime/watchdog.h"
+#include "scriptapi/script_api.h"
 #include "scripthost/ilr_mgr.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -27,6 +28,8 @@ std::optional<std::string> ScriptLangText(std::string_view key, int32_t type) {
 }  // namespace
 
 void Mgr::Initialize() {
+  // Before the script host can load anything: a load checks the assembly against these bindings.
+  ScriptApi::Register();
   Mgr::Assetbundle = AssetbundleMgr::Create();
   Mgr::Net = NetMgr::Create();
   Mgr::UI = UIMgr::Create();

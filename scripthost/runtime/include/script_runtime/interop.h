@@ -2,6 +2,8 @@
 // Helpers for internal-call implementations: C++ functions that script code calls. None of them
 // throws, since a C++ exception must not unwind through script frames.
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,10 @@ MonoString* ToManaged(std::string_view utf8) noexcept;
 size_t ArrayLength(MonoArray* array) noexcept;
 // Element `index` of a script array of a reference type (object[], string[], ...).
 MonoObject* ArrayObject(MonoArray* array, size_t index) noexcept;
+// A new byte[] holding a copy of `bytes`.
+MonoArray* ToManagedBytes(std::span<const uint8_t> bytes) noexcept;
+// A new string[] of the UTF-8 `texts`, in order.
+MonoArray* ToManagedStrings(std::span<const std::string> texts) noexcept;
 
 // The object's own ToString text ("null" for null), boxed values as the value's own text ("42",
 // "True", an enum's member name); a note naming the exception if ToString throws.

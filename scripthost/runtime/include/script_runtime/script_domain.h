@@ -50,6 +50,8 @@ constexpr ThunkType ThunkTypeOf() {
 bool IsLiveDomain(uint64_t serial) noexcept;
 // The load serial of the loaded domain; 0: none.
 uint64_t LiveDomainSerial() noexcept;
+// The loaded domain's assembly image; null: none.
+MonoImage* LiveImage() noexcept;
 // Mono's unmanaged thunk of `method`, after checking that the C++ types fit its signature (ScriptError).
 void* CheckedThunk(MonoMethod* method, ThunkType result, std::span<const ThunkType> params);
 [[noreturn]] void ThrowStaleThunk();
