@@ -25,6 +25,7 @@
 #include "engine/serialize/scene_document.h"
 #include "engine/ui/registry.h"
 #include "script_runtime/watchdog.h"
+#include "shell/app_setting.h"
 #include "shell/main.h"
 
 namespace {
@@ -42,7 +43,10 @@ Options:
   --frames N        quit cleanly after N frames
   --fps N           frames per second to hold (default 60; 0 runs as fast as it can)
   --editor          run as inside the engine's editor: the start scene's switches apply
-  --language NAME   the device language, e.g. ChineseSimplified, English (default: from LANG)
+  --server URL      the resource server for this run, instead of the package's address
+  --language NAME   the device language: ChineseSimplified, ChineseTraditional, English,
+                    Japanese, Korean (any letter case), or zh-Hans, zh-Hant, en, ja, ko
+                    (default: from LANG)
   --presenter KIND  terminal: the UI as text, digits press its buttons, q quits; redrawn in place
                     on a terminal, plain [ui] lines when output is redirected (the default)
                     window: a desktop window drawing the UI and the world, with mouse and touch
@@ -143,6 +147,8 @@ std::optional<Arguments> Parse(int argc, char** argv, int& exitCode) {
         if (*arguments.frames < 0) throw std::invalid_argument("negative");
       } else if (flag == "--fps" && (text = value())) {
         arguments.fps = std::stod(*text);
+      } else if (flag == "--server" && (text = value()) && !text->empty()) {
+        Veltra::AppSetting::ServerOverride = *text;
       } else if (flag == "--language" && (text = value())) {
         arguments.player.systemLanguage = *text;
       } else if (flag == "--presenter" && (text = value()) && ParsePresenter(*text)) {
