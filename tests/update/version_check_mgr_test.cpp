@@ -213,7 +213,8 @@ TEST_F(VersionCheckFlowTest, AFailedVersionRequestIsOfferedForRetryAndRecoversWh
   LogCapture log;
   StartCheck();
   ASSERT_TRUE(WaitForDialog());
-  EXPECT_EQ(DialogText(), VerCheckLang::Request_Version_Error());
+  // The reason on a line of its own: a wrong port and a missing answer read alike in the text.
+  EXPECT_EQ(DialogText(), VerCheckLang::Request_Version_Error() + "\nHTTP error 500");
   EXPECT_EQ(DialogTitle(), VerCheckLang::ErrorTitle());
   // The release server sits behind a caching server: no time stamp.
   EXPECT_THAT(log.Errors(), testing::Contains("URL Error[" + ServerURL() + "Version?v=1.0.0&pf=Android]:HTTP error 500 "));
@@ -305,7 +306,8 @@ TEST_F(VersionCheckFlowTest, AnAnswerPastItsCapIsOfferedForRetryLikeANetworkErro
     LogCapture log;
     StartCheck();
     ASSERT_TRUE(WaitForDialog());
-    EXPECT_EQ(DialogText(), VerCheckLang::Request_Version_Error());
+    EXPECT_THAT(DialogText(), testing::AllOf(testing::StartsWith(VerCheckLang::Request_Version_Error() + "\n"),
+                                             HasSubstr("more than such an answer may have")));
     EXPECT_THAT(log.Errors(), testing::Contains(testing::AllOf(HasSubstr("URL Error[" + ServerURL() + c.url + "]:"),
                                                                HasSubstr("bytes, more than such an answer may have"))));
     server->ClearFaults();
@@ -322,7 +324,7 @@ TEST_F(VersionCheckFlowTest, AnInvalidManifestSignatureCountsAsNotFetched) {
   LogCapture log;
   StartCheck();
   ASSERT_TRUE(WaitForDialog());
-  EXPECT_EQ(DialogText(), VerCheckLang::Request_Version_Error());
+  EXPECT_THAT(DialogText(), testing::StartsWith(VerCheckLang::Request_Version_Error() + "\nthe manifest's signature is not valid"));
   EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("signature is not valid")));
   EXPECT_EQ(Requests("/Android/" + kConfig.name), 0);
   // The server is mended; the retry fetches the manifest again.

@@ -271,7 +271,8 @@ void VersionCheckMgr::ShowRetry(std::string content, std::function<CTask<>()> st
 void VersionCheckMgr::ReportUnreachable(const std::string& url, const std::string& error,
                                         std::function<CTask<>()> step) {
   CLog::Error("URL Error[" + url + "]:" + error + " ");
-  ShowRetry(VerCheckLang::Request_Version_Error(), std::move(step));
+  // A wrong address and a missing file read alike in the text: the detail line says which.
+  ShowRetry(VerCheckLang::Request_Version_Error() + "\n" + error, std::move(step));
 }
 
 CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {

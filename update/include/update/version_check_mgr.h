@@ -98,7 +98,8 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   void OnUpdate() override;
   // The error dialog with one button that runs `step` again.
   void ShowRetry(std::string content, std::function<Tasks::CTask<>()> step);
-  // A request that failed: logged with its URL, and offered for retry.
+  // A request that failed: logged with its URL, and offered for retry with the reason on a line of
+  // its own below the text.
   void ReportUnreachable(const std::string& url, const std::string& error, std::function<Tasks::CTask<>()> step);
   // A manifest fetched and checked: the text, or the error that makes it count as not fetched.
   Tasks::CTask<Engine::Result<std::string>> FetchRemoteManifest(std::string url);
