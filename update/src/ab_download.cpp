@@ -187,8 +187,9 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   co_await transfer;
 
   if (receiver->saveError.empty() && request->HasError()) {
-    // Bytes of a body of the wrong size are no part of the file; a broken connection's are.
-    if (receiver->sizeError.empty())
+    // Bytes of a body of the wrong size are no part of the file, nor are bytes past the end of the
+    // server's file (416: a range it cannot satisfy); a broken connection's are.
+    if (receiver->sizeError.empty() && request->ResponseCode() != 416)
       receiver->Suspend();
     else
       receiver->Drop();
