@@ -2,7 +2,8 @@
 // the package's start scene and runs frames in real time until it quits, --frames N have run, or
 // Ctrl-C or SIGTERM (each ends with a clean quit: quit callbacks, settings saved; exit status 0,
 // or 1 when the game's script could not start). By default the terminal presenter shows the canvas
-// UI as text and takes key presses; --presenter window opens a desktop window instead.
+// UI as text and takes key presses; --presenter window opens a desktop window instead. The log goes
+// to the terminal and to tarvik.log in the data folder (log_output.h).
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "engine/render/registry.h"
 #include "engine/serialize/scene_document.h"
 #include "engine/ui/registry.h"
+#include "log_output.h"
 #include "script_runtime/watchdog.h"
 #include "shell/app_setting.h"
 #include "shell/main.h"
@@ -38,7 +40,7 @@ frame, until the application quits, --frames N have run, or Ctrl-C.
 Options:
   --package DIR     the package folder (app.json, the start scene, StreamingAssets/)
                     default: )" TARVIK_SAMPLE_PACKAGE_DIR R"(
-  --data-dir DIR    persistent storage (downloaded bundles, stored settings)
+  --data-dir DIR    persistent storage (downloaded bundles, stored settings, the log tarvik.log)
                     default: $XDG_DATA_HOME/tarvik, or ~/.local/share/tarvik
   --frames N        quit cleanly after N frames
   --fps N           frames per second to hold (default 60; 0 runs as fast as it can)
@@ -222,6 +224,8 @@ int main(int argc, char** argv) {
     Veltra::RegisterShellComponents();
     Engine::RegisterUiComponents();
     Engine::RegisterRenderComponents();
+    // Before the player, which logs from its start, and ending after it.
+    LogOutput logOutput(arguments->player.dataDir / "tarvik.log");
     Engine::Player player(arguments->player);
     // Declared after the player so that they go first: they unhook themselves and give the terminal
     // or the window back.
