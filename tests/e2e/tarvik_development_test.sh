@@ -17,7 +17,7 @@ source "$(dirname "$0")/e2e_support.sh"
 
 flags='[SYS:]是否为发布版:False是否使用本地资源测试:False   DLL运行方式:Mono  反射调用未绑定方法:True'
 device='BundleIdentifier:com.tarvik.sample'
-started='[SYS:]HotFix_Tarvik started on resource version 1'
+started="[SYS:]HotFix_Tarvik started on resource version $(sample_version)"
 quit='[SYS:]HotFix_Tarvik: quit after '
 
 serve_sample
@@ -26,7 +26,7 @@ cd "$run_dir" || exit 1
 # The first run brings persistent storage up to date.
 start_tarvik "$work/first.log" "$work/package" "$work/data" --editor
 confirm_download
-expect_started 1
+expect_started "$(sample_version)"
 quit_tarvik
 expect_no_problems "$work/first.log"
 

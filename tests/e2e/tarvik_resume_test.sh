@@ -55,7 +55,7 @@ for point in "${kill_points[@]}"; do
   mark=$(wc -l <"$server_log")
   start_tarvik "$work/$name.restart.log" "$work/package" "$data"
   [ -z "$refetch" ] || press "Resources of $(size_text "$manifest" "$refetch") need to be downloaded" OK "$downloading"
-  expect_started 1
+  expect_started "$(sample_version)"
   quit_tarvik
   requests=$(bundle_requests <(tail -n "+$((mark + 1))" "$server_log"))
   [ "$requests" = "$refetch" ] || fail "$name: the restart fetched"$'\n'"$requests"$'\n'"instead of"$'\n'"$refetch"

@@ -27,7 +27,7 @@ manifest=$work/server/Android/ABFiles.txt
 # 1. First start.
 start_tarvik "$work/first.log" "$work/package" "$work/data"
 confirm_download
-expect_started 1
+expect_started "$(sample_version)"
 quit_tarvik
 first_fetch=$(fetchable "$manifest" "$work/package")
 expect_in "$work/first.log" "VersionURL:$(version_request)"
@@ -43,7 +43,7 @@ expect_bundles_match "$work/data" "$manifest" "$work/package"
 # 2. Second start: the local manifest is current, so only the version is asked for.
 mark=$(wc -l <"$server_log")
 start_tarvik "$work/second.log" "$work/package" "$work/data"
-expect_started 1
+expect_started "$(sample_version)"
 # Ctrl-C ends it as cleanly as q: the script hears of the quit after the frames it was given.
 interrupt_when_logged "$tarvik_pid" "$tarvik_log" "HotFix_Tarvik started"
 close_tarvik
@@ -54,26 +54,27 @@ requests=$(tail -n "+$((mark + 1))" "$server_log" | cut -d' ' -f1-3)
 if grep -qF '[ui] dialog:' "$work/second.log"; then fail "a second start showed a dialog:"$'\n'"$(cat "$work/second.log")"; fi
 expect_no_problems "$work/second.log"
 
-# 3. Two changed sources at resource version 2. The platform manifest bundle "Android" changes with
+# 3. Two changed sources at the next resource version. The platform manifest bundle "Android" changes with
 # them, as it holds every bundle's digest.
 cp -r "$sample/bundle_sources" "$work/sources"
 echo >>"$work/sources/UI/UIRoot.prefab"
 echo >>"$work/sources/Scene/Level/Battle.scene"
-"$bundler" build --src "$work/sources" --out "$work/server/Android" --platform Android --version 2 --ext .bundle \
+next=$(($(sample_version) + 1))
+"$bundler" build --src "$work/sources" --out "$work/server/Android" --platform Android --version "$next" --ext .bundle \
   --key "$sample/keys/manifest.key" >/dev/null || fail "veltra-bundle could not rebuild the server folder"
-set_version_answer "$work/server" ResVersion 2
+set_version_answer "$work/server" ResVersion "$next"
 changed=$'Android\nscene/level/battle.scene.bundle\nui/uiroot.prefab.bundle'
 mark=$(wc -l <"$server_log")
 start_tarvik "$work/third.log" "$work/package" "$work/data"
 press "Resources of $(size_text "$manifest" "$changed") need to be downloaded" OK "$downloading"
-expect_started 2
+expect_started "$next"
 quit_tarvik
 requests=$(bundle_requests <(tail -n "+$((mark + 1))" "$server_log"))
 [ "$requests" = "$changed" ] || fail "the update to version 2 fetched other bundles than the changed ones:"$'\n'"$requests"
 expect_in "$work/third.log" "需要更新资源数：3"
 expect_no_problems "$work/third.log"
 expect_bundles_match "$work/data" "$manifest" "$work/package"
-grep -qxF "ui/uiroot.prefab.bundle|$(md5sum <"$work/server/Android/ui/uiroot.prefab.bundle" | cut -d' ' -f1)|$(stat -c %s "$work/server/Android/ui/uiroot.prefab.bundle")|False|2" \
+grep -qxF "ui/uiroot.prefab.bundle|$(md5sum <"$work/server/Android/ui/uiroot.prefab.bundle" | cut -d' ' -f1)|$(stat -c %s "$work/server/Android/ui/uiroot.prefab.bundle")|False|$next" \
   "$work/data/Android/ABFiles.txt" || fail "the changed built-in bundle is not recorded as downloaded:"$'\n'"$(cat "$work/data/Android/ABFiles.txt")"
 
 # 4. The version request fails until the server is healed; every retry waits for the button.
@@ -86,7 +87,7 @@ await_dialog "$retry_dialog" OK
 server_faults
 press_shown VersionURL:
 confirm_download
-expect_started 2
+expect_started "$next"
 quit_tarvik
 expect_in "$work/fourth.log" "URL Error[$(version_request)]:"
 failed=$(tail -n "+$((mark + 1))" "$server_log" | grep -c '^GET /Version 500')
@@ -97,10 +98,10 @@ expect_bundles_match "$work/fresh-data" "$manifest" "$work/package"
 set_version_answer "$work/server" ResVersion 0
 start_tarvik "$work/fifth.log" "$work/package" "$work/fifth-data"
 await_dialog "The game's resources could not be set up" OK
-set_version_answer "$work/server" ResVersion 2
+set_version_answer "$work/server" ResVersion "$next"
 press_shown VersionURL:
 confirm_download
-expect_started 2
+expect_started "$next"
 quit_tarvik
 expect_in "$work/fifth.log" "Use StreamingABFiles"
 expect_in "$work/fifth.log" "The start-up cannot go on with the resources the check accepted: "
