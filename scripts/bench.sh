@@ -2,12 +2,14 @@
 # Builds the release configuration and runs the benchmarks; with --instructions also the
 # instruction counts under callgrind (needs valgrind). Run on demand, never in CI.
 #
-# bench_update is the resource update of a first start: it generates about 0.5 GB of bundle files
-# in the temporary folder ($TMPDIR, else /tmp; about 1.4 GB free is needed while it runs), starts
+# bench_update is the resource update of a first start: it generates about 0.6 GB of bundle files
+# in the temporary folder ($TMPDIR, else /tmp; about 1.5 GB free is needed while it runs), starts
 # veltra-resserver on a free loopback port, and times the shell's download against curl (5 parallel
-# transfers) and md5sum on the same files, with the client's memory growth and longest frame; it
-# needs curl and md5sum on PATH and takes one to two minutes. `bench_update --rounds N` runs it
-# alone (default 5 rounds; the best time of each side counts, the worst memory and frame).
+# transfers) and md5sum on the same files, with the client's memory growth, longest frame and
+# frames per file; it needs curl and md5sum on PATH. The small set's runs at 60 fps with the
+# default walk take about 40 s a round, so the whole takes about ten minutes. `bench_update
+# --rounds N --set small|mixed --variant TEXT` runs a part alone (default 5 rounds of everything;
+# the best time of each side counts, the worst memory and frame).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null

@@ -16,7 +16,7 @@ packages=(
   libbenchmark-dev                   # bench/
   clang libclang-rt-14-dev           # tests/fuzz: the libFuzzer programs (scripts/fuzz.sh)
   libmono-2.0-dev mono-runtime mono-mcs libmono-debugger-soft4.0a-cil  # script runtime, C# compiler, debugger agent
-  libnewtonsoft-json5.0-cil  # a package assembly the script host's tests build a hot-fix against
+  libnewtonsoft-json5.0-cil  # a package assembly the script host's tests build a hot-fix against; bench_json's baseline
   openjdk-17-jdk-headless            # engine/host: the host activity's Java VM (JNI), javac for its jars
   libsdl2-dev libsdl2-ttf-dev        # engine/present: the window presenter (window, renderer, text)
   libpng-dev                         # engine/assets: PNG pixels of textures and sprite atlases

@@ -87,7 +87,17 @@ struct OneShots {
   }
 };
 
-// [SECTION] Google Benchmark cases.
+// [SECTION] Google Benchmark cases. Each runs several times, the repetitions of all cases
+// interleaved in random order (so that a burst of load on a shared machine falls on every case
+// alike), and the fastest repetition counts.
+
+constexpr int kRepetitions = 7;
+
+double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+void Repeated(benchmark::internal::Benchmark* bench) {
+  bench->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->MinTime(0.1);
+}
 
 void SetPerItem(benchmark::State& state, const char* name, int64_t itemsPerIteration) {
   state.SetItemsProcessed(state.iterations() * itemsPerIteration);
@@ -100,7 +110,7 @@ void BM_NextFrameResume(benchmark::State& state) {
   for (auto _ : state) waiters.Frame();
   SetPerItem(state, "ns_per_task", state.range(0));
 }
-BENCHMARK(BM_NextFrameResume)->Arg(1)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_NextFrameResume)->Arg(1)->Arg(1000)->Arg(100000)->Apply(Repeated);
 
 void BM_CallbackFloor(benchmark::State& state) {
   Callbacks callbacks(static_cast<int>(state.range(0)));
@@ -110,7 +120,7 @@ void BM_CallbackFloor(benchmark::State& state) {
   }
   SetPerItem(state, "ns_per_task", state.range(0));
 }
-BENCHMARK(BM_CallbackFloor)->Arg(1)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_CallbackFloor)->Arg(1)->Arg(1000)->Arg(100000)->Apply(Repeated);
 
 void BM_AwaitFinishedChild(benchmark::State& state) {
   RoutineManager manager;
@@ -121,31 +131,35 @@ void BM_AwaitFinishedChild(benchmark::State& state) {
   }
   SetPerItem(state, "ns_per_await", kAwaitsPerFrame);
 }
-BENCHMARK(BM_AwaitFinishedChild);
+BENCHMARK(BM_AwaitFinishedChild)->Apply(Repeated);
 
 void BM_WaitForAllOfEight(benchmark::State& state) {
   OneShots shots;
   for (auto _ : state) shots.Run(WaitForAllOfEight);
   SetPerItem(state, "ns_per_root", 1);
 }
-BENCHMARK(BM_WaitForAllOfEight);
+BENCHMARK(BM_WaitForAllOfEight)->Apply(Repeated);
 
-// Prints each case's cost per item beside its target, as a multiple of the callback floor of the
-// same N measured in this run.
+// Prints each case's cost per item (its fastest repetition) beside its target, as a multiple of
+// the callback floor of the same N measured in this run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min") continue;
       for (const char* counter : {"ns_per_task", "ns_per_await", "ns_per_root"}) {
         auto found = run.counters.find(counter);
-        if (found != run.counters.end()) m_ns[run.benchmark_name()] = found->second.value * 1e9;  // in seconds
+        if (found == run.counters.end()) continue;
+        const std::string& args = run.run_name.args;
+        m_ns[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = found->second.value * 1e9;  // in s
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nNext-frame resume versus the callback floor (same run):\n");
+    std::printf("\nNext-frame resume versus the callback floor (same run, fastest of %d interleaved repetitions):\n",
+                kRepetitions);
     const std::map<std::string, double> targets = {{"1", 5}, {"1000", 5}, {"100000", 6}};
     for (const auto& [n, target] : targets) {
       const double tasks = m_ns["BM_NextFrameResume/" + n];
@@ -239,7 +253,7 @@ double FrameOfWaitingTasks(int roots, int children) {
     manager.Flush();
     manager.Update();
   }
-  return BestOf(5, [&] {
+  return BestOf(9, [&] {
     manager.Flush();
     const auto start = Clock::now();
     manager.Update();
@@ -250,7 +264,7 @@ double FrameOfWaitingTasks(int roots, int children) {
 double CallbackFrame(int count) {
   Callbacks callbacks(count);
   callbacks.Frame();
-  return BestOf(5, [&] {
+  return BestOf(9, [&] {
     const auto start = Clock::now();
     callbacks.Frame();
     benchmark::ClobberMemory();
@@ -269,10 +283,10 @@ struct Scaling {
 
 void RunScaling(long cap) {
   const Scaling cases[] = {
-      {"starting roots", "root", {10'000, 40'000, 160'000}, StartRoots, 3, "linear: 160k at most 16x the 10k time"},
+      {"starting roots", "root", {10'000, 40'000, 160'000}, StartRoots, 7, "linear: 160k at most 16x the 10k time"},
       {"WaitForAll attaching fresh members", "member", {100'000, 1'000'000}, AttachToWaitForAll, 2,
        "linear; 1M members under 1 s"},
-      {"resuming members of one WaitForAll in order", "member", {16'000, 64'000}, ResumeMembersInOrder, 3, "linear"},
+      {"resuming members of one WaitForAll in order", "member", {16'000, 64'000}, ResumeMembersInOrder, 5, "linear"},
   };
   std::printf("\nScaling (best of a few rounds; ratio: per-item cost against the smallest size in this run)\n");
   for (const Scaling& scaling : cases) {
@@ -364,7 +378,13 @@ int main(int argc, char** argv) {
     RunScaling(cap);
     return 0;
   }
-  benchmark::Initialize(&argc, argv);
+  // Defaults that the command line may override: interleaved repetitions, aggregates shown.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
+  args.insert(args.begin() + 1, {interleave, aggregatesOnly});
+  int argCount = static_cast<int>(args.size());
+  benchmark::Initialize(&argCount, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -1,10 +1,12 @@
 // The resource update of a first start, timed against curl and md5sum on the same files from the
-// same loopback resource server (veltra-resserver, started here), with the client's memory growth
-// and its longest frame while downloading. Two sets: 200 files of mixed sizes (256 MiB), then the
+// same loopback resource server (veltra-resserver, started here), with the client's memory growth,
+// its longest frame and its frames per file while downloading. Three sets: 2 000 small files
+// (62 MiB), unpaced and at 60 fps with each walk setting; 200 files of mixed sizes (256 MiB); the
 // same with one 200 MiB file more, to show that memory does not follow the file size.
 //
-// Usage: bench_update [--rounds N]   (default 5; the best time of each side counts, the worst
-//                                      memory and frame)
+// Usage: bench_update [--rounds N] [--set small|mixed] [--variant TEXT]
+//   default 5 rounds of every set and way of running (--variant picks those whose title holds
+//   TEXT); the best time of each side counts, the worst memory and frame.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -28,7 +30,6 @@
 namespace UpdateBench {
 namespace {
 
-constexpr double kMaxTimeRatio = 1.15;
 constexpr double kMaxMemoryGrowthMiB = 32;
 constexpr double kMaxFrameMs = ClientRun::FrameTargetMs;
 constexpr int kResourceVersion = 1;
@@ -105,9 +106,19 @@ std::string FirstWrongFile(const std::filesystem::path& folder, const ResourceSe
   return "";
 }
 
+// One way of running the client on a set, with its targets.
+struct Variant {
+  std::string title;
+  ClientSettings settings;
+  double maxTimeRatio = 1.0;       // client time over curl + md5sum; 0: no target
+  double maxFramesPerFile = 0;     // 0: no target
+};
+
 struct Scenario {
   std::string title;
+  std::string name;  // for --set
   ResourceSet set;
+  std::vector<Variant> variants;
 };
 
 struct Figures {
@@ -135,10 +146,11 @@ class Bench {
  public:
   Bench(int rounds, std::filesystem::path scratch) : m_rounds(rounds), m_scratch(std::move(scratch)) {}
 
-  // Runs every round of `scenario`; false when a run failed (the reason is printed).
-  bool Run(const Scenario& scenario, const std::string& baseUrl, const std::filesystem::path& packageDir, Figures& figures) {
+  // Runs every round of `scenario` as `variant`; false when a run failed (the reason is printed).
+  bool Run(const Scenario& scenario, const Variant& variant, const std::string& baseUrl,
+           const std::filesystem::path& packageDir, Figures& figures) {
     for (int round = 1; round <= m_rounds; ++round) {
-      if (!RunRound(round, scenario, baseUrl, packageDir, figures)) return false;
+      if (!RunRound(round, scenario, variant.settings.targetFps, baseUrl, packageDir, figures)) return false;
     }
     return true;
   }
@@ -146,8 +158,8 @@ class Bench {
  private:
   // The baseline, then the client, each starting with nothing of the other's still waiting to be
   // written to disk.
-  bool RunRound(int round, const Scenario& scenario, const std::string& baseUrl, const std::filesystem::path& packageDir,
-                Figures& figures) {
+  bool RunRound(int round, const Scenario& scenario, double targetFps, const std::string& baseUrl,
+                const std::filesystem::path& packageDir, Figures& figures) {
     const std::filesystem::path curlOut = m_scratch / "curl-out";
     const std::filesystem::path dataDir = m_scratch / "client-data";
     ::sync();
@@ -159,7 +171,7 @@ class Bench {
     std::fflush(stdout);
 
     ::sync();
-    const ClientRun client = RunClientUpdate(packageDir, dataDir, kClientTimeoutSeconds);
+    const ClientRun client = RunClientUpdate(packageDir, dataDir, targetFps, kClientTimeoutSeconds);
     if (!client.failure.empty()) return Failed("client", client.failure);
     const std::string wrong = FirstWrongFile(dataDir / "Android", scenario.set);
     std::filesystem::remove_all(dataDir);
@@ -201,12 +213,14 @@ class Bench {
   std::filesystem::path m_scratch;
 };
 
-// Prints the figures of a scenario against the targets; returns how many targets were missed.
-int Report(const Figures& figures) {
+// Prints the figures of a variant against its targets; returns how many targets were missed.
+int Report(const Figures& figures, const Variant& variant, size_t files) {
   const ClientRun& client = figures.bestClient;
   const double ratio = figures.bestClientSeconds / figures.bestBaselineSeconds;
   const double growthMiB = InMiB(figures.worstGrowthBytes);
-  const bool timeMet = ratio <= kMaxTimeRatio;
+  const double framesPerFile = static_cast<double>(client.frames) / static_cast<double>(files);
+  const bool timeMet = variant.maxTimeRatio == 0 || ratio <= variant.maxTimeRatio;
+  const bool framesPerFileMet = variant.maxFramesPerFile == 0 || framesPerFile <= variant.maxFramesPerFile;
   const bool memoryMet = growthMiB < kMaxMemoryGrowthMiB;
   const bool frameMet = figures.worstFrameMs <= kMaxFrameMs;
   std::printf("  baseline  curl, 5 parallel transfers: %.3f s, then md5sum --check: %.3f s; together %.3f s (best round).\n"
@@ -219,14 +233,24 @@ int Report(const Figures& figures) {
               figures.bestClientSeconds, client.allBytesSeconds, figures.bestClientSeconds - client.allBytesSeconds,
               static_cast<unsigned long long>(client.lastProgress),
               static_cast<unsigned long long>(client.totalSizeVer), client.completeDisplaySeconds);
-  std::printf("  time      client / baseline = %.3f (target at most %.2f)  %s\n", ratio, kMaxTimeRatio, Verdict(timeMet));
+  if (variant.maxTimeRatio > 0) {
+    std::printf("  time      client / baseline = %.3f (target at most %.2f)  %s\n", ratio, variant.maxTimeRatio, Verdict(timeMet));
+  } else {
+    std::printf("  time      client / baseline = %.3f (bound by the frames per file)\n", ratio);
+  }
   std::printf("  memory    peak resident growth while downloading %.1f MiB, worst round (target under %.0f MiB)  %s;\n"
               "            resident %.1f MiB when that download began%s\n",
               growthMiB, kMaxMemoryGrowthMiB, Verdict(memoryMet), InMiB(figures.worstGrowthStartBytes),
               figures.peakAlwaysReset ? "" : "\n            (the kernel did not reset the peak: this is the process's lifetime peak)");
-  std::printf("  frames    longest %.2f ms, worst round (target at most %.0f ms)  %s; best round: %lld frames, median %.3f ms\n",
+  std::printf("  frames    longest %.2f ms, worst round (target at most %.1f ms)  %s; best round: %lld frames, median %.3f ms\n",
               figures.worstFrameMs, kMaxFrameMs, Verdict(frameMet), static_cast<long long>(client.frames), client.medianFrameMs);
-  return !timeMet + !memoryMet + !frameMet;
+  if (variant.maxFramesPerFile > 0) {
+    std::printf("  per file  %.3f frames (target at most %.2f)  %s\n", framesPerFile, variant.maxFramesPerFile,
+                Verdict(framesPerFileMet));
+  } else {
+    std::printf("  per file  %.3f frames\n", framesPerFile);
+  }
+  return !timeMet + !memoryMet + !frameMet + !framesPerFileMet;
 }
 
 ResourceSet Joined(const ResourceSet& first, const ResourceSet& second) {
@@ -235,25 +259,64 @@ ResourceSet Joined(const ResourceSet& first, const ResourceSet& second) {
   return joined;
 }
 
-int ParseRounds(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--rounds") return std::max(1, std::atoi(argv[2]));
-  if (argc != 1) throw std::invalid_argument("usage: bench_update [--rounds N]");
-  return 5;
+constexpr const char* kUsage = "usage: bench_update [--rounds N] [--set small|mixed] [--variant TEXT]";
+
+struct Arguments {
+  int rounds = 5;
+  std::string set;      // empty: every set
+  std::string variant;  // empty: every way of running; else the ones whose title holds it
+};
+
+Arguments ParseArguments(int argc, char** argv) {
+  Arguments arguments;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--rounds") arguments.rounds = std::max(1, std::atoi(argv[i + 1]));
+    else if (option == "--set") arguments.set = argv[i + 1];
+    else if (option == "--variant") arguments.variant = argv[i + 1];
+    else throw std::invalid_argument(kUsage);
+  }
+  if (argc % 2 == 0) throw std::invalid_argument(kUsage);
+  return arguments;
 }
 
-int RunAll(int rounds) {
+// The small set's ways of running: as the shell ships (unpaced as the other sets run, and at
+// 60 fps with the walk that starts one download per frame), then with the settings that let a
+// game of many small bundles go faster. A pass of the default walk over n idle workers takes n + 1
+// frames, and at the end each worker's removal ends a pass, so F files need at least
+// F (n + 1) / n + n frames: 1.2 frames per file with 5 workers, 1.05 with 24 at 2 000 files.
+std::vector<Variant> SmallSetVariants() {
+  const ClientSettings paced{.targetFps = 60};
+  ClientSettings manyWorkers = paced;
+  manyWorkers.downloadWorkers = 24;
+  ClientSettings allIdle = paced;
+  allIdle.downloadWorkers = 20;
+  allIdle.downloadToAllIdleWorkers = true;
+  return {
+      {"unpaced, the default walk and 5 workers", {}, 1.0, 0},
+      {"60 fps, the default walk and 5 workers", paced, 0, 1.05},
+      {"60 fps, the default walk and 24 workers", manyWorkers, 0, 1.05},
+      {"60 fps, DownloadToAllIdleWorkers and 20 workers", allIdle, 2.0, 0},
+  };
+}
+
+int RunAll(const Arguments& arguments) {
   const ScratchFolder scratch;
   const std::filesystem::path serverRoot = scratch.Path() / "server";
   const std::filesystem::path platformDir = serverRoot / "Android";
-  std::printf("Resource update of a first start from veltra-resserver on loopback, %d rounds per set, %s\n", rounds,
+  std::printf("Resource update of a first start from veltra-resserver on loopback, %d rounds per set, %s\n", arguments.rounds,
               kOptimised ? "optimised build" : "unoptimised build (figures are not meaningful: use the release preset)");
   std::printf("generating the bundle files in %s ...\n", scratch.Path().c_str());
   std::fflush(stdout);
+  const ResourceSet small = WriteBundles(platformDir, SmallSizes(), "small/");
   const ResourceSet mixed = WriteBundles(platformDir, MixedSizes(), "mixed/");
   const ResourceSet huge = WriteBundles(platformDir, {200 * MiB}, "huge/");
+  const std::vector<Variant> asShipped = {{"unpaced, the default walk and 5 workers", {}, 1.0, 0}};
   const std::vector<Scenario> scenarios = {
-      {"200 files of mixed sizes (150 of 8-256 KiB, 40 of 1-4 MiB, 10 of " + SizeText(mixed.files.back().size) + ")", mixed},
-      {"the same 200 files and one of 200 MiB", Joined(mixed, huge)},
+      {"2 000 small files (1-64 KiB)", "small", small, SmallSetVariants()},
+      {"200 files of mixed sizes (150 of 8-256 KiB, 40 of 1-4 MiB, 10 of " + SizeText(mixed.files.back().size) + ")",
+       "mixed", mixed, asShipped},
+      {"the same 200 files and one of 200 MiB", "mixed", Joined(mixed, huge), asShipped},
   };
 
   const Veltra::ManifestKeyPair keys = Veltra::GenerateManifestKeyPair();
@@ -261,17 +324,21 @@ int RunAll(int rounds) {
   const ResourceServerProcess server(serverRoot, scratch.Path() / "server-log");
   WriteVersionAnswer(serverRoot, server.BaseUrl());
   const std::filesystem::path packageDir = scratch.Path() / "package";
-  WritePackage(packageDir, server.BaseUrl(), keys.publicKeyHex);
 
-  Bench bench(rounds, scratch.Path());
+  Bench bench(arguments.rounds, scratch.Path());
   int missed = 0;
   for (const Scenario& scenario : scenarios) {
-    std::printf("\n%s: %zu files, %.1f MiB, signed manifest at version %d\n", scenario.title.c_str(), scenario.set.files.size(),
-                InMiB(scenario.set.TotalBytes()), kResourceVersion);
+    if (!arguments.set.empty() && arguments.set != scenario.name) continue;
     WriteSignedManifest(platformDir, scenario.set, kResourceVersion, keys.secretKeyHex);
-    Figures figures;
-    if (!bench.Run(scenario, server.BaseUrl(), packageDir, figures)) return 1;
-    missed += Report(figures);
+    for (const Variant& variant : scenario.variants) {
+      if (variant.title.find(arguments.variant) == std::string::npos) continue;
+      std::printf("\n%s, %s: %zu files, %.1f MiB, signed manifest at version %d\n", scenario.title.c_str(),
+                  variant.title.c_str(), scenario.set.files.size(), InMiB(scenario.set.TotalBytes()), kResourceVersion);
+      WritePackage(packageDir, server.BaseUrl(), keys.publicKeyHex, variant.settings);
+      Figures figures;
+      if (!bench.Run(scenario, variant, server.BaseUrl(), packageDir, figures)) return 1;
+      missed += Report(figures, variant, scenario.set.files.size());
+    }
   }
   std::printf("\n%s\n", missed == 0 ? "every target met" : (std::to_string(missed) + " target(s) missed").c_str());
   return 0;
@@ -282,7 +349,7 @@ int RunAll(int rounds) {
 
 int main(int argc, char** argv) {
   try {
-    return UpdateBench::RunAll(UpdateBench::ParseRounds(argc, argv));
+    return UpdateBench::RunAll(UpdateBench::ParseArguments(argc, argv));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench_update: %s\n", error.what());
     return 1;

@@ -132,11 +132,23 @@ class AppRun {
   }
 
   // Runs one frame with the real time since the previous frame began; returns how long it took.
+  // Paced, it then waits in the player's idle wait until the next frame is due, as a device's
+  // frame loop does.
   double StepFrame() {
     const Clock::time_point start = Clock::now();
     m_player->Step(static_cast<float>(SecondsBetween(m_lastFrameStart, start)));
     m_lastFrameStart = start;
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (m_frameLength > Clock::duration::zero()) {
+      m_nextFrame = std::max(m_nextFrame + m_frameLength, Clock::now());
+      m_player->WaitUntil(m_nextFrame);
+    }
+    return ms;
+  }
+
+  void Pace(double targetFps) {
+    m_frameLength = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / targetFps));
+    m_nextFrame = Clock::now();
   }
 
   // Frames of real time, one after the other, until `done` holds or the deadline passes.
@@ -184,6 +196,8 @@ class AppRun {
   // Destroyed before the player: it unhooks itself from the player's frames.
   std::optional<Engine::TerminalPresenter> m_presenter;
   Clock::time_point m_lastFrameStart;
+  Clock::duration m_frameLength = Clock::duration::zero();
+  Clock::time_point m_nextFrame;
   bool m_countErrors = false;
   int m_errorLines = 0;
   std::string m_firstCountedError;
@@ -267,7 +281,8 @@ void AwaitCheckEnd(AppRun& app, const Deadline& deadline, ClientRun& run) {
 
 }  // namespace
 
-void WritePackage(const std::filesystem::path& packageDir, const std::string& serverUrl, const std::string& publicKeyHex) {
+void WritePackage(const std::filesystem::path& packageDir, const std::string& serverUrl, const std::string& publicKeyHex,
+                  const ClientSettings& settings) {
   WriteText(packageDir / "app.json", R"({
   "identifier": "com.tarvik.bench",
   "version": "1.0.0",
@@ -277,7 +292,9 @@ void WritePackage(const std::filesystem::path& packageDir, const std::string& se
     "ReleaseServerURL": ")" + serverUrl + R"(",
     "LocalServerURL": ")" + serverUrl + R"(",
     "TestServerURL": ")" + serverUrl + R"(",
-    "ManifestPublicKey": ")" + publicKeyHex + R"("
+    "ManifestPublicKey": ")" + publicKeyHex + R"(",
+    "DownloadWorkers": ")" + std::to_string(settings.downloadWorkers) + R"(",
+    "DownloadToAllIdleWorkers": ")" + (settings.downloadToAllIdleWorkers ? "true" : "false") + R"("
   }
 }
 )");
@@ -290,13 +307,15 @@ void WritePackage(const std::filesystem::path& packageDir, const std::string& se
   WriteText(packageDir / "StreamingAssets/Android/ABFiles.txt", "0|bench\n");
 }
 
-ClientRun RunClientUpdate(const std::filesystem::path& packageDir, const std::filesystem::path& dataDir, double timeoutSeconds) {
+ClientRun RunClientUpdate(const std::filesystem::path& packageDir, const std::filesystem::path& dataDir, double targetFps,
+                          double timeoutSeconds) {
   ClientRun run;
   AppRun app(packageDir, dataDir);
   const Deadline deadline(timeoutSeconds);
   app.StartCheck();
   if (AwaitDownloadQuestion(app, deadline, run)) {
     app.StepFor(0.5);  // the dialog scales in before anyone can tap it
+    if (targetFps > 0) app.Pace(targetFps);
     TimeDownload(app, deadline, run);
   }
   if (run.failure.empty()) AwaitCheckEnd(app, deadline, run);

@@ -9,13 +9,24 @@
 
 namespace UpdateBench {
 
+// How the client runs: its frame pacing and the package's download settings.
+struct ClientSettings {
+  // Frames a second the player holds, sleeping in its idle wait between frames as on a device;
+  // 0 runs frames back to back.
+  double targetFps = 0;
+  size_t downloadWorkers = 5;           // app.json settings.DownloadWorkers
+  bool downloadToAllIdleWorkers = false;  // app.json settings.DownloadToAllIdleWorkers
+};
+
 // Writes a package folder for the player: app.json pointing every server setting at `serverUrl`
-// with the manifest key `publicKeyHex`, the update screen's built-in resources, and a built-in
-// manifest that ships no bundle (so a first start fetches everything).
-void WritePackage(const std::filesystem::path& packageDir, const std::string& serverUrl, const std::string& publicKeyHex);
+// with the manifest key `publicKeyHex` and the download settings of `settings`, the update
+// screen's built-in resources, and a built-in manifest that ships no bundle (so a first start
+// fetches everything).
+void WritePackage(const std::filesystem::path& packageDir, const std::string& serverUrl, const std::string& publicKeyHex,
+                  const ClientSettings& settings);
 
 struct ClientRun {
-  static constexpr double FrameTargetMs = 33;
+  static constexpr double FrameTargetMs = 1000.0 / 60;
 
   // From the confirm action starting the download to the frame that saved the final manifest.
   double downloadSeconds = 0;
@@ -47,9 +58,9 @@ struct ClientRun {
   std::string failure;
 };
 
-// Runs a first start of the app on `packageDir` with an empty `dataDir`; gives up after
-// `timeoutSeconds`.
+// Runs a first start of the app on `packageDir` with an empty `dataDir`, paced at `targetFps`
+// (0: unpaced); gives up after `timeoutSeconds`.
 [[nodiscard]] ClientRun RunClientUpdate(const std::filesystem::path& packageDir, const std::filesystem::path& dataDir,
-                                        double timeoutSeconds);
+                                        double targetFps, double timeoutSeconds);
 
 }  // namespace UpdateBench

@@ -77,6 +77,13 @@ std::vector<uint64_t> MixedSizes() {
   return sizes;
 }
 
+std::vector<uint64_t> SmallSizes() {
+  Random random(20261231);
+  std::vector<uint64_t> sizes;
+  for (int i = 0; i < 2000; ++i) sizes.push_back(random.Between(1 * KiB, 64 * KiB));
+  return sizes;
+}
+
 ResourceSet WriteBundles(const std::filesystem::path& platformDir, const std::vector<uint64_t>& sizes,
                          const std::string& namePrefix) {
   ResourceSet set;

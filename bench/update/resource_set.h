@@ -26,6 +26,8 @@ struct ResourceSet {
 // 200 sizes adding up to 256 MiB: 150 small files (8 to 256 KiB), 40 medium ones (1 to 4 MiB) and
 // ten large ones sharing the rest.
 [[nodiscard]] std::vector<uint64_t> MixedSizes();
+// 2 000 sizes from 1 to 64 KiB (about 62 MiB): a game's many small bundles.
+[[nodiscard]] std::vector<uint64_t> SmallSizes();
 
 // Writes one file of each size into `platformDir`, named by its size class and index, and returns
 // them with their digests.

@@ -31,6 +31,14 @@ namespace Engine
             return InstantiateObject(original.id, ReferenceEquals(parent, null) ? 0 : parent.id);
         }
 
+        // A new copy of the object tree `template` holds (a template loaded from a bundle), under
+        // `parent` or as a root of the active scene when `parent` is null.
+        public static SceneObject Instantiate(ObjectTemplate template, Transform parent = null)
+        {
+            if (template == null) throw new ArgumentNullException("template");
+            return InstantiateTemplate(template.id, ReferenceEquals(parent, null) ? 0 : parent.id);
+        }
+
         public string Name
         {
             get { return GetName(id); }
@@ -106,6 +114,9 @@ namespace Engine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern SceneObject InstantiateObject(ulong original, ulong parent);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern SceneObject InstantiateTemplate(ulong template, ulong parent);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern string GetName(ulong id);

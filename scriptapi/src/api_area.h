@@ -18,5 +18,8 @@ ApiArea SceneArea();
 ApiArea AssetArea();
 ApiArea WidgetArea();
 ApiArea ConfigArea();
+ApiArea ManagerArea();
+ApiArea InputArea();
+ApiArea UiArea();
 
 }  // namespace Veltra::ScriptApi

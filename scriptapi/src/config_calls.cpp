@@ -128,8 +128,6 @@ MonoObject* ReadRecord(MonoObject* type, MonoArray* cells) {
     Interop::RaiseException("System.FormatException", record + ": " + error.what());
   } catch (const std::out_of_range& error) {
     Interop::RaiseException("System.IndexOutOfRangeException", record + ": " + error.what());
-  } catch (const std::exception& error) {
-    Interop::RaiseException("System.InvalidOperationException", error.what());
   }
   return nullptr;
 }

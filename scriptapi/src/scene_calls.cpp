@@ -5,9 +5,11 @@
 
 #include "api_area.h"
 #include "engine/assets/asset.h"
+#include "engine/assets/asset_types.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 #include "engine/serialize/object_clone.h"
+#include "engine/ui/rect_transform.h"
 #include "script_runtime/engine_objects.h"
 #include "script_runtime/interop.h"
 #include "scripthost/script_math_types.h"
@@ -53,6 +55,15 @@ MonoObject* InstantiateObject(uint64_t original, uint64_t parent) {
   SceneObject* under = nullptr;
   if (parent != 0 && !(under = ObjectOf(parent))) return nullptr;
   return Script(Engine::Instantiate(*source, under));
+}
+
+MonoObject* InstantiateTemplate(uint64_t original, uint64_t parent) {
+  const auto* source = EngineObjects::Resolve<Engine::ObjectTemplate>(original);
+  if (!source) return nullptr;
+  SceneObject* under = nullptr;
+  if (parent != 0 && !(under = ObjectOf(parent))) return nullptr;
+  // A template whose components refuse their fields throws.
+  return Interop::Guarded<MonoObject*>(nullptr, [&] { return Script(source->Instantiate(under)); });
 }
 
 MonoString* GetName(uint64_t id) {
@@ -153,7 +164,12 @@ void SetParentOf(uint64_t id, uint64_t parent, bool keepWorld) {
   if (!object) return;
   SceneObject* under = nullptr;
   if (parent != 0 && !(under = ObjectOf(parent))) return;
-  object->SetParent(under, keepWorld);
+  // A UI object's rect is laid out anew in its new parent (and kept on screen with keepWorld).
+  if (auto* rect = object->GetComponent<Engine::RectTransform>()) {
+    rect->SetParent(under, keepWorld);
+  } else {
+    object->SetParent(under, keepWorld);
+  }
 }
 int32_t GetChildCount(uint64_t id) {
   SceneObject* object = ObjectOf(id);
@@ -194,6 +210,7 @@ const Scripting::InternalCall kCalls[] = {
     Bind<&CreateObject>("Engine.SceneObject::CreateObject"),
     Bind<&FindActive>("Engine.SceneObject::FindActive"),
     Bind<&InstantiateObject>("Engine.SceneObject::InstantiateObject"),
+    Bind<&InstantiateTemplate>("Engine.SceneObject::InstantiateTemplate"),
     Bind<&GetName>("Engine.SceneObject::GetName"),
     Bind<&SetName>("Engine.SceneObject::SetName"),
     Bind<&GetLayer>("Engine.SceneObject::GetLayer"),

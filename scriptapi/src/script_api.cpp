@@ -7,7 +7,17 @@ namespace Veltra::ScriptApi {
 namespace {
 
 // One line per area; the scene area first, since the others' classes derive from its.
-std::vector<ApiArea> Areas() { return {SceneArea(), AssetArea(), WidgetArea(), ConfigArea()}; }
+std::vector<ApiArea> Areas() {
+  return {
+      SceneArea(),
+      AssetArea(),
+      WidgetArea(),
+      InputArea(),
+      ConfigArea(),
+      ManagerArea(),
+      UiArea(),
+  };
+}
 
 }  // namespace
 

@@ -22,6 +22,7 @@ using Scripting::ScriptObject;
 using Tasks::RoutineBase;
 using Tasks::TaskRoutine;
 namespace Interop = Scripting::Interop;
+using Interop::Guarded;
 
 // [SECTION] Script bodies: the state machine of one call of a script async method.
 
@@ -85,34 +86,6 @@ RoutineBase* TaskAt(void* node, uint64_t useId) {
   if (task != nullptr && task->UseId() == useId && useId != 0) return task;
   Interop::RaiseException("System.InvalidOperationException", task == nullptr ? "An empty CTask" : kStaleTask);
   return nullptr;
-}
-
-// Runs `call`; a C++ exception becomes InvalidOperationException in the script, and `fallback` is
-// returned.
-template <class R, class Call>
-R Guarded(R fallback, Call&& call) noexcept {
-  try {
-    return call();
-  } catch (const std::exception& error) {
-    Interop::RaiseException("System.InvalidOperationException", error.what());
-  } catch (...) {
-    Interop::RaiseException("System.InvalidOperationException", "unknown error in the task system");
-  }
-  return fallback;
-}
-template <class Call>
-void Guarded(Call&& call) noexcept {
-  Guarded(0, [&] {
-    call();
-    return 0;
-  });
-}
-
-template <class Task>
-void* Handed(Task task, uint64_t* id) {
-  RoutineBase* routine = task.Routine();
-  *id = routine->UseId();
-  return routine;
 }
 
 // A root's waiter could never go on once its script task is gone: the tree fails with this.
@@ -215,17 +188,17 @@ void SetException(void* node, uint64_t id, MonoObject* exception) {
 }
 
 void* WaitForSeconds(float seconds, uint64_t* id) {
-  return Guarded<void*>(nullptr, [&] { return Handed(RoutineBase::WaitForSeconds(seconds), id); });
+  return Guarded<void*>(nullptr, [&] { return HandOver(RoutineBase::WaitForSeconds(seconds), id); });
 }
 
 void* WaitForRealSeconds(float seconds, uint64_t* id) {
-  return Guarded<void*>(nullptr, [&] { return Handed(RoutineBase::WaitForRealSeconds(seconds), id); });
+  return Guarded<void*>(nullptr, [&] { return HandOver(RoutineBase::WaitForRealSeconds(seconds), id); });
 }
 
 void* WaitUntil(MonoObject* condition, uint64_t* id) {
   return Guarded<void*>(nullptr, [&] {
     if (condition == nullptr) throw Scripting::ScriptError("WaitUntil needs a condition");
-    return Handed(RoutineBase::WaitUntil(Scripting::ToFunction<bool()>(condition)), id);
+    return HandOver(RoutineBase::WaitUntil(Scripting::ToFunction<bool()>(condition)), id);
   });
 }
 

@@ -7,13 +7,11 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "json_mapper.h"
 #include "script_runtime/interop.h"
 #include "script_runtime/script_runtime.h"
 #include "script_task_calls.h"
-#include "shell/app_setting.h"
 #include "shell/clog.h"
-#include "shell/mgr.h"
-#include "update/version_check_mgr.h"
 
 namespace Veltra::ScriptSdk {
 namespace {
@@ -49,14 +47,6 @@ std::string WithScriptStack(MonoString* msg) {
 void DLogStackTrace(MonoString* msg) { Engine::Log::Info(WithScriptStack(msg)); }
 void DErrorStackTrace(MonoString* msg) { Engine::Log::Error(WithScriptStack(msg)); }
 
-MonoString* HTTPServerURL() { return Interop::ToManaged(AppSetting::HTTPServerURL()); }
-MonoString* HTTPLoginURL() {
-  return AppSetting::HTTPLoginURL.empty() ? nullptr : Interop::ToManaged(AppSetting::HTTPLoginURL);
-}
-MonoString* PlatformName() { return Interop::ToManaged(AppSetting::PlatformName()); }
-bool IsRelease() { return AppSetting::IsRelease; }
-int32_t ResVersion() { return Mgr::VersionCheck ? Mgr::VersionCheck->ResVersion : 0; }
-
 // Set from any thread that posts to the main thread's synchronization context.
 std::atomic<bool> mainThreadPosts{false};
 void NotifyPosted() { mainThreadPosts.store(true, std::memory_order_release); }
@@ -71,12 +61,9 @@ const Scripting::InternalCall Bindings[] = {
     Scripting::Bind<&Sys>("Veltra.CLog::Sys"),
     Scripting::Bind<&DLogStackTrace>("Veltra.CLog::LogStackTrace"),
     Scripting::Bind<&DErrorStackTrace>("Veltra.CLog::ErrorStackTrace"),
-    Scripting::Bind<&HTTPServerURL>("Veltra.AppSetting::get_HTTPServerURL"),
-    Scripting::Bind<&HTTPLoginURL>("Veltra.AppSetting::get_HTTPLoginURL"),
-    Scripting::Bind<&PlatformName>("Veltra.AppSetting::get_PlatformName"),
-    Scripting::Bind<&IsRelease>("Veltra.AppSetting::get_IsRelease"),
-    Scripting::Bind<&ResVersion>("Veltra.VersionCheckMgr::GetResVersion"),
     Scripting::Bind<&NotifyPosted>("Veltra.ScriptThreads::NotifyPosted"),
+    Scripting::Bind<&JsonMapping::Read>("Veltra.JsonMapper::Read"),
+    Scripting::Bind<&JsonMapping::Write>("Veltra.JsonMapper::Write"),
     // Script async methods and waits (sdk/Tasks.cs, script_tasks.cpp).
     Scripting::Bind<&ScriptTasks::Calls::Create>("Veltra.Tasks.Internal.TaskCalls::Create"),
     Scripting::Bind<&ScriptTasks::Calls::SetBody>("Veltra.Tasks.Internal.TaskCalls::SetBody"),

@@ -23,7 +23,7 @@ void NextFrameList::Grow() {
 
 }  // namespace Internal
 
-void RoutineManager::DefaultOnStop(std::exception_ptr exception) {
+void RoutineManager::DefaultOnStop(const std::exception_ptr& exception) {
   if (exception) Engine::Log::Exception(exception);
 }
 
@@ -49,7 +49,7 @@ CTaskHandle RoutineManager::Run(CTask<> task, StopHandler onStop) {
   root->m_manager = this;
   const int32_t slot = TakeSlot();
   roots[slot] = root;
-  stopHandlers[slot] = std::move(onStop);  // empty: DefaultOnStop
+  if (onStop) stopHandlers[slot] = std::move(onStop);  // a free slot holds none; none: DefaultOnStop
   root->m_rootSlot = slot;
   maxRoot = std::max(maxRoot, slot);
   if (root->IsDead())

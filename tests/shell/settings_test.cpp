@@ -1,4 +1,4 @@
-// AppSetting: the server choice, paths and URLs.
+// AppSetting: the server choice, paths and URLs, the download settings.
 #include <unistd.h>
 
 #include <filesystem>
@@ -104,6 +104,41 @@ TEST_F(ShellTest, AMissingServerSettingIsReported) {
   EXPECT_EQ(AppSetting::HTTPServerURL(), "");
   ASSERT_FALSE(log.Errors().empty());
   EXPECT_NE(log.Errors()[0].find("ReleaseServerURL"), std::string::npos);
+}
+
+// The download settings: a bad worker count falls back to the default with an error line naming
+// it; the faster walk needs "true" (any letter case).
+TEST_F(ShellTest, TheDownloadSettingsReadWholeWorkerCountsAndTrueOnly) {
+  struct Case {
+    const char* settings;
+    size_t workers;
+    bool reported;
+    bool toAllIdle;
+  };
+  const Case cases[] = {
+      {"", 5, false, false},
+      {R"("DownloadWorkers": "8", "DownloadToAllIdleWorkers": "true")", 8, false, true},
+      {R"("DownloadWorkers": "64", "DownloadToAllIdleWorkers": "TRUE")", 64, false, true},
+      {R"("DownloadWorkers": "1", "DownloadToAllIdleWorkers": "false")", 1, false, false},
+      {R"("DownloadWorkers": "0", "DownloadToAllIdleWorkers": "yes")", 5, true, false},
+      {R"("DownloadWorkers": "65")", 5, true, false},
+      {R"("DownloadWorkers": "-2")", 5, true, false},
+      {R"("DownloadWorkers": "4 workers")", 5, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    player.reset();
+    WriteFile(PackageDir() / "app.json",
+              std::string(R"({"identifier": "x", "version": "1", "productName": "x", "settings": {)") + c.settings + "}}");
+    StartPlayer();
+    LogCapture log;
+    EXPECT_EQ(AppSetting::DownloadWorkers(), c.workers);
+    EXPECT_EQ(AppSetting::DownloadToAllIdleWorkers(), c.toAllIdle);
+    EXPECT_EQ(!log.Errors().empty(), c.reported);
+    if (c.reported) {
+      EXPECT_NE(log.Errors()[0].find("DownloadWorkers"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(ShellTest, ApplicationQuitAsksThePlayerToQuit) {

@@ -2,6 +2,9 @@
 // bundle names that could leave the data folder, the exact bytes written and a round trip.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "update/ab_res_info.h"
 #include "update/bundle_name.h"
 
@@ -50,7 +53,7 @@ TEST(ABResInfoTest, MixedLinesKeepFileOrderAndShortLinesAreSkipped) {
   EXPECT_EQ(info.Version, -3);
   EXPECT_EQ(info.VersionData, "data");
   std::vector<std::string> names;
-  for (const ABResFile& file : info.dicFileInfo) names.push_back(file.File);
+  for (const ABResFile& file : info.dicFileInfo) names.emplace_back(file.File);
   EXPECT_EQ(names, (std::vector<std::string>{"z.bundle", "b/a.bundle", "a.bundle"}));
   ASSERT_NE(info.dicFileInfo.Find("b/a.bundle"), nullptr);
   EXPECT_EQ(info.dicFileInfo.Find("b/a.bundle")->MD5, "m2");
@@ -150,6 +153,29 @@ TEST(ABResInfoTest, RefusesWhatTheFileCouldNotCarry) {
   info.VersionData = "ok";
   info.dicFileInfo.Find("a")->MD5 = "x|y";
   EXPECT_THROW((void)info.ToText(), ManifestError);
+}
+
+// Entries view the manifest's text: they must outlive the text they were read from or added with,
+// and a move of the manifest, also of a text short enough to sit inside a string.
+TEST(ABResInfoTest, EntriesOutliveTheirSourceTextAndMoves) {
+  auto text = std::make_unique<std::string>("1|A\na|m|1\n");
+  ABResInfo info(*text);
+  {
+    std::string name = "added/bundle-with-a-name-longer-than-a-small-string.bundle";
+    std::string md5 = kMd5;
+    info.dicFileInfo.Add({name, md5, 2, false, 1});
+    name.assign(name.size(), 'x');
+    md5.assign(md5.size(), 'y');
+  }
+  text->assign(text->size(), 'z');
+  text.reset();
+  ABResInfo moved = std::move(info);
+  ABResInfo target;
+  target = std::move(moved);
+  EXPECT_EQ(target.ToText(), std::string("1|A\na|m|1|False|0\n") +
+                                 "added/bundle-with-a-name-longer-than-a-small-string.bundle|" + kMd5 + "|2|False|1\n");
+  ASSERT_NE(target.dicFileInfo.Find("a"), nullptr);
+  EXPECT_EQ(target.dicFileInfo.Find("a")->MD5, "m");
 }
 
 TEST(ABResInfoTest, DisposeEmptiesEntriesAndKeepsTheHeader) {

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "update/text_format.h"
@@ -398,6 +402,57 @@ TEST_F(VersionCheckFlowTest, OneWorkerPerQueuedFileUpToFive) {
     EXPECT_EQ(receiving(), workers) << "no more workers than that";
   }
 }
+
+// The package's download settings: six workers, and the walk handing out one entry per frame or,
+// with DownloadToAllIdleWorkers, one to every idle worker at once. Every file stalls after its
+// first bytes, so each request the server has seen stays a busy worker.
+class DownloadSettingsTest : public VersionCheckFlowTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  static constexpr size_t Workers = 6;
+  std::string AppJson() const override {
+    std::string json = VersionCheckFlowTest::AppJson();
+    const std::string settings = R"("DownloadWorkers": ")" + std::to_string(Workers) + R"(", "DownloadToAllIdleWorkers": ")" +
+                                 (GetParam() ? "true" : "false") + R"(", )";
+    return json.insert(json.find(R"("ExtName")"), settings);
+  }
+  int FileRequests() const {
+    int count = 0;
+    for (const BundleFile& file : files) count += Requests("/Android/" + file.name);
+    return count;
+  }
+  std::vector<BundleFile> files;
+};
+
+TEST_P(DownloadSettingsTest, TheSettingsChooseHowManyWorkersRunAndHowFastTheWalkFillsThem) {
+  ShipInside(0, {kShipped});
+  files.clear();
+  for (size_t i = 0; i < Workers + 2; ++i) {
+    files.push_back({"stalled/file" + std::to_string(i) + ".bundle", std::string(1000, 's')});
+    server->AddFault(ResServer::ParseFault("stall:/Android/" + files.back().name + ":10"));
+  }
+  std::vector<BundleFile> published{kShipped};
+  published.insert(published.end(), files.begin(), files.end());
+  Publish(3, published);
+  StartCheck();
+  ASSERT_TRUE(WaitForDialog());
+  StepSeconds(0.5f);
+  Tap(Centre(*Mgr::VersionCheck->Screen()->btnConfirm));
+  // Busy workers, checked before every frame: how many more each frame started.
+  size_t busy = 0;
+  size_t mostStartedInAFrame = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    const size_t now = Mgr::VersionCheck->BusyWorkers();
+    mostStartedInAFrame = std::max(mostStartedInAFrame, now - std::min(now, busy));
+    busy = now;
+    return busy == Workers;
+  }));
+  EXPECT_EQ(mostStartedInAFrame, GetParam() ? Workers : 1u);
+  StepSeconds(1);
+  EXPECT_EQ(FileRequests(), static_cast<int>(Workers)) << "no more workers than the setting";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, DownloadSettingsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "ToAllIdleWorkers" : "OnePerFrame"; });
 
 TEST_F(VersionCheckFlowTest, AFileThatCannotBeWrittenIsRetriedWithTheStorageDialogAtEveryFifthFailure) {
   ShipInside(0, {kShipped});

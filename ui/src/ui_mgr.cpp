@@ -1,7 +1,10 @@
 #include "ui/ui_mgr.h"
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 
 #include "assets/assetbundle_mgr.h"
 #include "engine/serialize/component_registry.h"
@@ -170,8 +173,54 @@ void UIMgr::SetUIBgPadding(Engine::RectTransform* rect) {
 
 namespace {
 
-// The widgets' value fields; their references (targets, images, sprite lists, outlet tables,
-// polygon outlines) are set by the code that builds the screen.
+// One record of an outlet table in a document:
+//   { "Name": "Title", "ComponentType": "Text", "Object": "Body/Title" }
+// The reference goes to the component of the registered type ComponentType names on the object at
+// the path, or, when ComponentType is "GameObject" or left out, to that object itself.
+bool ReadText(const nlohmann::json& record, const char* key, std::string& text) {
+  const auto value = record.find(key);
+  if (value == record.end()) return true;
+  if (!value->is_string()) return false;
+  text = value->get<std::string>();
+  return true;
+}
+
+bool ReadOutletInfo(const nlohmann::json& record, UIOutlet::OutletInfo& info, Engine::ObjectLinks& links) {
+  if (!record.is_object() || !ReadText(record, "Name", info.Name) || !ReadText(record, "ComponentType", info.ComponentType)) {
+    return false;
+  }
+  const std::string& componentType = info.ComponentType;
+  const nlohmann::json path = record.value("Object", nlohmann::json());
+  if (componentType.empty() || componentType == "GameObject") {
+    return links.LinkWith(path, [&info](Engine::SceneObject& target) {
+      info.Object = &target;
+      return true;
+    });
+  }
+  const Engine::ComponentType* type = Engine::ComponentRegistry::Find(componentType);
+  if (!type) return false;
+  return links.LinkWith(path, [&info, wanted = type->Type()](Engine::SceneObject& target) {
+    Engine::Component* found = nullptr;
+    target.ForEachComponent<Engine::Component>([&](Engine::Component& component) {
+      if (!found && std::type_index(typeid(component)) == wanted) found = &component;
+    });
+    info.Object = found;
+    return found != nullptr;
+  });
+}
+
+bool ReadOutletInfos(UIOutlet& outlet, const nlohmann::json& value, Engine::ObjectLinks& links) {
+  if (!value.is_array()) return false;
+  // Sized before linking: each pending link writes into its record once the tree is complete.
+  outlet.OutletInfos.assign(value.size(), {});
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (!ReadOutletInfo(value[i], outlet.OutletInfos[i], links)) return false;
+  }
+  return true;
+}
+
+// The widgets' value fields and the outlet tables; their other references (targets, images,
+// sprite lists, polygon outlines) are set by the code that builds the screen.
 void RegisterWidgets() {
   using Engine::ComponentRegistry;
   ComponentRegistry::Register<UIFollowTarget>("UIFollowTarget").Field("OffSet", &UIFollowTarget::OffSet);
@@ -183,7 +232,12 @@ void RegisterWidgets() {
   ComponentRegistry::Register<RichTextAlphaUpdater>("RichTextAlphaUpdater");
   ComponentRegistry::Register<ImageSpriteIndex>("ImageSpriteIndex").Field("Index", &ImageSpriteIndex::Index);
   ComponentRegistry::Register<SpriteColorGroup>("SpriteColorGroup");
-  ComponentRegistry::Register<UIOutlet>("UIOutlet");
+  ComponentRegistry::Register<UIOutlet>("UIOutlet")
+      .Custom("OutletInfos", &UIOutlet::OutletInfos,
+              "an array of { \"Name\", \"ComponentType\", \"Object\" } records, ComponentType naming a component type",
+              &ReadOutletInfos, [](std::vector<UIOutlet::OutletInfo>& infos, const Engine::ObjectRemap& remap) {
+                for (UIOutlet::OutletInfo& info : infos) remap.Update(info.Object);
+              });
   ComponentRegistry::Register<ModelOutlet>("ModelOutlet");
   ComponentRegistry::Register<ImageScrol>("ImageScrol")
       .Field("speed", &ImageScrol::speed)

@@ -45,6 +45,12 @@ struct Receiver {
   std::shared_ptr<uint64_t> stored;
   std::string saveError;
   std::string sizeError;
+  // Once every byte of the entry is in, its digest; when that matches the entry's, the file goes
+  // to disk at once, while curl is still winding the transfer up, so that the commit is usually
+  // done by the time the worker hears that the request ended.
+  std::string expectedDigest;
+  std::string digest;
+  std::future<std::string> committing;
 
   // Discards the attempt's staging file, so that the next attempt starts afresh.
   void Drop() {
@@ -108,12 +114,17 @@ struct Receiver {
       return false;
     }
   }
+  void CommitWhenVerified() {
+    digest = file->FinishDigest();
+    if (digest == expectedDigest) committing = file->Commit();
+  }
   bool Receive(std::span<const uint8_t> piece) {
     if (!started && !Start()) return false;
     if (!WithinSize(piece.size()) || !Open()) return false;
     try {
       file->Append(piece);
       *stored += piece.size();
+      if (received == size) CommitWhenVerified();
       return true;
     } catch (const std::exception& error) {
       saveError = error.what();
@@ -163,6 +174,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   receiver->staging = StagingPath(receiver->folder, ABFile.File);
   receiver->md5 = ABFile.MD5;
   receiver->size = ABFile.Size;
+  receiver->expectedDigest = ABFile.MD5;
   m_storedBytes = std::make_shared<uint64_t>(0);
   receiver->stored = m_storedBytes;
   Engine::WebRequestOptions options;
@@ -185,6 +197,11 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   receiver->request = request;  // the transfer starts in a later frame, so no byte is missed
   CTask<> transfer = RoutineBase::WaitForAsyncOperation(request);
   co_await transfer;
+  // A commit that started with the last bytes must end before its staging file may go.
+  if (IsBusy(receiver->committing)) {
+    CTask<> earlyCommit = WaitUntilReady(receiver->committing);
+    co_await earlyCommit;
+  }
 
   if (receiver->saveError.empty() && request->HasError()) {
     // Bytes of a body of the wrong size are no part of the file, nor are bytes past the end of the
@@ -199,7 +216,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
     co_await retry;
     if (downErrorNum >= FailuresPerDialog) {
       downErrorNum = 0;
-      if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_Error(), {ABFile.File}));
+      if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_Error(), {std::string(ABFile.File)}));
     }
     co_return;
   }
@@ -211,22 +228,24 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
     co_return;
   }
 
-  const std::string digest = receiver->file->FinishDigest();
+  const std::string digest = receiver->digest.empty() ? receiver->file->FinishDigest() : receiver->digest;
   if (digest != ABFile.MD5) {
     receiver->Drop();
     if (++downErrorNum >= FailuresPerDialog) {
       downErrorNum = 0;
-      if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_MD5Error(), {ABFile.File}));
+      if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_MD5Error(), {std::string(ABFile.File)}));
     }
-    CLog::Error("文件MD5值错误 配置MD5:" + ABFile.MD5 + "  实际下载MD5:" + digest);
+    CLog::Error("文件MD5值错误 配置MD5:" + std::string(ABFile.MD5) + "  实际下载MD5:" + digest);
     CTask<> retry = RetryLater();
     co_await retry;
     co_return;
   }
 
-  std::future<std::string> committing = receiver->file->Commit();
-  CTask<> committed = WaitUntilReady(committing);
-  co_await committed;
+  std::future<std::string> committing = receiver->committing.valid() ? std::move(receiver->committing) : receiver->file->Commit();
+  if (IsBusy(committing)) {
+    CTask<> committed = WaitUntilReady(committing);
+    co_await committed;
+  }
   const std::string commitError = committing.get();
   if (!commitError.empty()) {
     receiver->Drop();
@@ -239,12 +258,12 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
 }
 
 CTask<> ABDownLoad::RetryAfterSaveFailure(const std::string& error) {
-  CLog::Error("文件保存失败！！！！" + ABFile.File + "\n" + error);
+  CLog::Error("文件保存失败！！！！" + std::string(ABFile.File) + "\n" + error);
   // Storage that is full or read-only stays so until the user acts: tell them as often as of a
   // failing network.
   if (++downErrorNum >= FailuresPerDialog) {
     downErrorNum = 0;
-    if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_SaveError(), {ABFile.File}));
+    if (m_showError) m_showError(FormatText(VerCheckLang::Version_Update_SaveError(), {std::string(ABFile.File)}));
   }
   CTask<> retry = RetryLater();
   co_await retry;

@@ -40,4 +40,21 @@ DownloadQueue CompareManifests(ABResInfo& remote, const ABResInfo* local,
   return queue;
 }
 
+std::string SavedManifestText(const ABResInfo& remote, int32_t headerVersion, const ABResInfo* local,
+                              const PendingFiles* pending) {
+  std::string text = std::to_string(headerVersion) + "|" + remote.VersionData + "\n";
+  // About the size of each line, so that a manifest of 50 000 entries is written without regrowing.
+  text.reserve(text.size() + remote.dicFileInfo.size() * 80);
+  for (const ABResFile& file : remote.dicFileInfo) {
+    const ABResFile* written = &file;
+    if (pending != nullptr && (*pending)[remote.dicFileInfo.IndexOf(file)]) {
+      written = local ? local->dicFileInfo.Find(file.File) : nullptr;
+      if (written == nullptr || !written->isStreaming) continue;
+    }
+    written->AppendFileString(text);
+    text += '\n';
+  }
+  return text;
+}
+
 }  // namespace Veltra

@@ -110,9 +110,9 @@ std::string FailedStepText(const std::exception_ptr& error) {
 
 // The local manifest, or null when its text does not parse: the built-in manifest then stands in,
 // so a damaged local copy costs a download instead of locking the user out.
-std::shared_ptr<ABResInfo> ParseLocalManifest(std::string_view text) {
+std::shared_ptr<ABResInfo> ParseLocalManifest(std::string text) {
   try {
-    return std::make_shared<ABResInfo>(text, false);
+    return std::make_shared<ABResInfo>(std::move(text), false);
   } catch (const ManifestError& error) {
     CLog::Error(std::string("The local manifest cannot be read; the built-in one stands in: ") + error.what());
     return nullptr;
@@ -235,8 +235,8 @@ void VersionCheckMgr::SetComplate(ABResInfo& abRes) {
   auto& locations = AssetBundles::AssetBundleManager::assetBundleURL;
   for (const ABResFile& file : abRes.dicFileInfo) {
     const std::string base = file.isStreaming ? AppSetting::StreamingAssetsURL() : AppSetting::PersistentDataURL();
-    if (!locations.emplace(file.File, base + file.File).second)
-      throw std::logic_error("the bundle " + file.File + " is registered twice");
+    if (!locations.emplace(file.File, std::string(base).append(file.File)).second)
+      throw std::logic_error("the bundle " + std::string(file.File) + " is registered twice");
   }
   for (const auto& manifest : {remoteABRes, streamingABRes, persistentABRes}) {
     if (manifest) manifest->Dispose();
@@ -288,12 +288,12 @@ CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {
 
 CTask<> VersionCheckMgr::loadStreamingABFiles() {
   CTask<Result<std::string>> request = Fetch(AppSetting::StreamingAssetsURL() + std::string(AppSetting::ABFiles), MaxManifestBytes);
-  const Result<std::string> builtIn = co_await request;
+  Result<std::string> builtIn = co_await request;
   if (!builtIn) {
     CLog::Error("Load StreamingAssets Error:" + builtIn.Error());
     co_return;
   }
-  streamingABRes = std::make_shared<ABResInfo>(builtIn.Value(), true);
+  streamingABRes = std::make_shared<ABResInfo>(std::move(builtIn).Value(), true);
 }
 
 CTask<> VersionCheckMgr::loadPersistentABFiles() {
@@ -305,8 +305,8 @@ CTask<> VersionCheckMgr::loadPersistentABFiles() {
     co_return;
   }
   CTask<Result<std::string>> request = Fetch(AppSetting::PersistentDataURL() + std::string(AppSetting::ABFiles), MaxManifestBytes);
-  const Result<std::string> local = co_await request;
-  if (local) persistentABRes = ParseLocalManifest(local.Value());
+  Result<std::string> local = co_await request;
+  if (local) persistentABRes = ParseLocalManifest(std::move(local).Value());
   if (persistentABRes) co_return;
   CTask<> again = loadStreamingABFiles();
   co_await again;
@@ -333,18 +333,18 @@ CTask<Result<std::string>> VersionCheckMgr::FetchRemoteManifest(std::string url)
 CTask<> VersionCheckMgr::loadRemoteABFiles() {
   const std::string url = remoteVersion.ResURL + std::string(AppSetting::ABFiles);
   CTask<Result<std::string>> request = FetchRemoteManifest(url);
-  const Result<std::string> manifest = co_await request;
+  Result<std::string> manifest = co_await request;
   if (!manifest) {
     ReportUnreachable(url, manifest.Error(), [this] { return loadRemoteABFiles(); });
     co_return;
   }
-  remoteABRes = std::make_shared<ABResInfo>(manifest.Value(), false);
+  remoteABRes = std::make_shared<ABResInfo>(std::move(manifest).Value(), false);
   DownloadQueue queue = CompareManifests(*remoteABRes, persistentABRes.get(), PersistentFileExists);
   needUpdateList = std::move(queue.needUpdateList);
   totalSizeVer = queue.totalSizeVer;
   downSizeVer += queue.currentSizeVer;
-  m_pendingFiles.clear();
-  for (const ABResFile* file : needUpdateList) m_pendingFiles.insert(file->File);
+  m_pendingFiles.assign(remoteABRes->dicFileInfo.size(), false);
+  for (const ABResFile* file : needUpdateList) m_pendingFiles[remoteABRes->dicFileInfo.IndexOf(*file)] = true;
 
   if (needUpdateList.empty()) {
     // Nothing to fetch: the local manifest stays as it is on disk and is the one registered.
@@ -386,23 +386,18 @@ bool VersionCheckMgr::PersistentFileExists(std::string_view file) {
 }
 
 std::future<void> VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
-  std::string text = std::to_string(isAllUpdate ? remoteABRes->Version : 0) + "|" + remoteABRes->VersionData + "\n";
-  for (const ABResFile& file : remoteABRes->dicFileInfo) {
-    const ABResFile* written = &file;
-    // Until its file has arrived an entry names no digest at all: its stored file may be renamed
-    // over at any moment, so neither the old digest nor the new one is sure to match it. A run
-    // ended now fetches it again. A file inside the package is never replaced and keeps its entry.
-    if (!isAllUpdate && m_pendingFiles.contains(file.File)) {
-      written = persistentABRes ? persistentABRes->dicFileInfo.Find(file.File) : nullptr;
-      if (written == nullptr || !written->isStreaming) continue;
-    }
-    text += written->GetFileString();
-    text += '\n';
-  }
-  // Syncing to disk may wait for the write-back of a large bundle: never on the main thread.
+  // Syncing to disk may wait for the write-back of a large bundle, and the text of 50 000 entries
+  // takes milliseconds: both happen on the saving thread. It reads the manifests, which nothing
+  // changes while the download runs (and every save is awaited before the check ends), and a copy
+  // of the pending flags as they are now.
+  std::optional<PendingFiles> pending;
+  if (!isAllUpdate) pending = m_pendingFiles;
+  const int32_t version = isAllUpdate ? remoteABRes->Version : 0;
   std::filesystem::path folder = AppSetting::PersistentDataPath();  // read here, not on the thread
-  return std::async(std::launch::async, [text = std::move(text), folder = std::move(folder)] {
+  return std::async(std::launch::async, [remote = remoteABRes, local = persistentABRes, version, pending = std::move(pending),
+                                         folder = std::move(folder)] {
     try {
+      const std::string text = SavedManifestText(*remote, version, local.get(), pending ? &*pending : nullptr);
       std::filesystem::create_directories(folder);
       Engine::Files::WriteAtomically(folder / AppSetting::ABFiles, text);
     } catch (const std::exception& error) {
@@ -439,7 +434,7 @@ CTask<> VersionCheckMgr::updateABFile() {
   SetValue(Fraction(downSizeVer, totalSizeVer), true);
   // Workers of an attempt that ended with an error keep their entries; a retry goes on with them.
   if (downList.empty()) {
-    const size_t workers = std::min(MaxDownloads, needUpdateList.size());
+    const size_t workers = std::min(AppSetting::DownloadWorkers(), needUpdateList.size());
     // A worker's dialog-worthy failures open this screen's error dialog, while there is one.
     const Engine::Ref<VersionCheckMgr> self = this;
     const ABDownLoad::ErrorDialog showError = [self](std::string content) {
@@ -460,6 +455,7 @@ CTask<> VersionCheckMgr::updateABFile() {
   saving.get();
 
   uint64_t loadCompleteSize = 0;
+  const bool toAllIdleWorkers = AppSetting::DownloadToAllIdleWorkers();
   DownloadSpeedSampler speed(Engine::Time::RealtimeSinceStartup());
   InterimSavePolicy interimSave;
 
@@ -474,7 +470,9 @@ CTask<> VersionCheckMgr::updateABFile() {
       if (worker.IsDownload()) {
         interimSave.FileArrived();
         loadCompleteSize += worker.ByteDownloaded();
-        m_pendingFiles.erase(worker.Entry().File);
+        if (const ABResFile* arrived = remoteABRes->dicFileInfo.Find(worker.Entry().File)) {
+          m_pendingFiles[remoteABRes->dicFileInfo.IndexOf(*arrived)] = false;
+        }
       }
       if (needUpdateList.empty()) {
         downList.erase(downList.begin() + static_cast<std::ptrdiff_t>(index));
@@ -483,6 +481,7 @@ CTask<> VersionCheckMgr::updateABFile() {
       const ABResFile entry = *needUpdateList.front();
       needUpdateList.pop_front();
       Tasks::CTaskExtension::Run(worker.DownloadAsync(entry, false));
+      if (toAllIdleWorkers) continue;
       CTask<> handedOut = RoutineBase::WaitForNextFrame();
       co_await handedOut;
     }
@@ -514,6 +513,10 @@ CTask<> VersionCheckMgr::updateABFile() {
   CTask<> shown = RoutineBase::WaitForSeconds(0.5f);
   co_await shown;
   SetComplate(*remoteABRes);
+}
+
+size_t VersionCheckMgr::BusyWorkers() const {
+  return static_cast<size_t>(std::count_if(downList.begin(), downList.end(), [](const auto& worker) { return !worker->IsCanDownload(); }));
 }
 
 // [SECTION] The screen.

@@ -12,6 +12,21 @@
 //
 // A script exception that leaves a task body stops the tree; the root's stop handler receives it as
 // Scripting::ScriptException, with the script's message and stack.
+//
+// The other way round, an internal call hands a shell task to the script, which wraps the node and
+// id in a C# CTask and awaits it. A task whose result is an engine object goes through
+// EngineObjectTask, so that the script reads the engine object's script object:
+//
+//   void* LoadPrefabTask(MonoString* path, uint64_t* id) {  // C#: new CTask<SceneObject>(node, id)
+//     return ScriptTasks::HandOver(ScriptTasks::EngineObjectTask([name = Interop::ToUtf8(path)] {
+//       return Mgr::Assetbundle->LoadPrefab(name);
+//     }), id);
+//   }
+#include <concepts>
+#include <cstdint>
+#include <utility>
+
+#include "script_runtime/engine_objects.h"
 #include "script_runtime/script_domain.h"
 #include "script_runtime/script_value.h"
 #include "tasks/tasks.h"
@@ -29,6 +44,30 @@ template <>
 Tasks::CTask<bool> TaskOf<bool>(const Scripting::ScriptValue& returned);
 template <>
 Tasks::CTask<Scripting::ScriptObject> TaskOf<Scripting::ScriptObject>(const Scripting::ScriptValue& returned);
+
+// The task node that a C# CTask (T = void), CTask<bool> (T = bool) or CTask<T> of a reference type
+// (T = Scripting::ScriptObject) names, with the id of its use stored in `id`.
+template <class T>
+  requires std::same_as<T, void> || std::same_as<T, bool> || std::same_as<T, Scripting::ScriptObject>
+void* HandOver(const Tasks::CTask<T>& task, uint64_t* id) {
+  Tasks::RoutineBase* routine = task.Routine();
+  *id = routine->UseId();
+  return routine;
+}
+
+// A task whose result is the script object of the engine object that the shell task `start()`
+// ends with (null for none or a destroyed one): what a script's CTask<T> of an engine class T
+// awaits. The shell task is made when this task starts, as its child, so that stopping the
+// script's side stops the shell's work too. A failure of the shell task stops the whole tree, as
+// every failure does; the root's stop handler receives it.
+template <class Start>
+  requires std::invocable<Start&>
+Tasks::CTask<Scripting::ScriptObject> EngineObjectTask(Start start) {
+  auto shellTask = start();
+  auto result = co_await shellTask;
+  Scripting::ScriptObject script(Scripting::EngineObjects::ToScript(result.Get()));
+  co_return std::move(script);
+}
 
 // Connects a freshly loaded domain's script tasks to the shell; before any script code runs.
 void Attach(Scripting::ScriptDomain& domain);

@@ -133,6 +133,17 @@ std::string ScriptClassName(const Engine::Object& object) {
   return registration ? Registrations()[*registration].scriptClass : ScriptClassName(typeid(object));
 }
 
+// The registration whose script class is the System.Type `systemType`; null for none.
+const Registration* RegistrationForScriptType(MonoObject* systemType) {
+  if (!systemType) return nullptr;
+  MonoType* type = mono_reflection_type_get_type(reinterpret_cast<MonoReflectionType*>(systemType));
+  const std::string name = detail::TypeName(type);
+  for (const Registration& registration : Registrations()) {
+    if (registration.scriptClass == name) return &registration;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void Register(std::type_index type, std::string_view scriptClass, InstanceTest isInstance) {
@@ -199,13 +210,13 @@ void RaiseNotUsable(uint64_t id, const std::type_info& type) noexcept {
 }
 
 InstanceTest TestForScriptType(MonoObject* systemType) noexcept {
-  if (!systemType) return nullptr;
-  MonoType* type = mono_reflection_type_get_type(reinterpret_cast<MonoReflectionType*>(systemType));
-  const std::string name = detail::TypeName(type);
-  for (const Registration& registration : Registrations()) {
-    if (registration.scriptClass == name) return registration.isInstance;
-  }
-  return nullptr;
+  const Registration* registration = RegistrationForScriptType(systemType);
+  return registration ? registration->isInstance : nullptr;
+}
+
+std::optional<std::type_index> EngineTypeForScriptType(MonoObject* systemType) noexcept {
+  const Registration* registration = RegistrationForScriptType(systemType);
+  return registration ? std::optional(registration->type) : std::nullopt;
 }
 
 size_t TrackedCount() noexcept { return Current().handles.size(); }

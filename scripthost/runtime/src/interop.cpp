@@ -39,6 +39,13 @@ MonoString* ToManaged(std::string_view utf8) noexcept {
                                static_cast<int32_t>(utf16.size()));
 }
 
+std::u16string ToUtf16(std::string_view utf8) { return Utf::ToUtf16(utf8); }
+std::string ToUtf8(std::u16string_view utf16) { return Utf::ToUtf8(utf16); }
+
+void StoreString(MonoString** slot, MonoString* value) noexcept {
+  mono_gc_wbarrier_generic_store(slot, reinterpret_cast<MonoObject*>(value));
+}
+
 size_t ArrayLength(MonoArray* array) noexcept { return array ? mono_array_length(array) : 0; }
 
 MonoObject* ArrayObject(MonoArray* array, size_t index) noexcept { return mono_array_get(array, MonoObject*, index); }

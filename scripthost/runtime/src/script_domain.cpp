@@ -9,6 +9,7 @@
 
 #include "invoke.h"
 #include "mono_support.h"
+#include "script_runtime/script_reflection.h"
 #include "script_runtime/script_runtime.h"
 
 namespace Veltra::Scripting {
@@ -212,6 +213,7 @@ ScriptDomain::ScriptDomain(std::string name, uint64_t serial, MonoDomain* domain
 ScriptDomain::~ScriptDomain() {
   liveSerial = 0;
   liveImage = nullptr;
+  Reflection::detail::ForgetShapes();
   // Mono unloads only a domain that is not current.
   mono_domain_set(ScriptRuntime::RootDomain(), false);
   mono_domain_unload(domain_);

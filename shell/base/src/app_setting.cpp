@@ -1,11 +1,13 @@
 #include "shell/app_setting.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/stored_settings.h"
+#include "engine/core/text.h"
 
 namespace Veltra {
 namespace {
@@ -32,6 +34,21 @@ std::string AppSetting::ExtName() { return Engine::Application::PackageSetting("
 std::string AppSetting::LocalServerURL() { return ServerURL("LocalServerURL"); }
 std::string AppSetting::TestServerURL() { return ServerURL("TestServerURL"); }
 std::string AppSetting::ReleaseServerURL() { return ServerURL("ReleaseServerURL"); }
+
+size_t AppSetting::DownloadWorkers() {
+  const std::string text = Engine::Application::PackageSetting("DownloadWorkers");
+  if (text.empty()) return DefaultDownloadWorkers;
+  size_t workers = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), workers);
+  if (error == std::errc() && end == text.data() + text.size() && workers >= 1 && workers <= MaxDownloadWorkers) return workers;
+  Engine::Log::Error("app.json settings.DownloadWorkers \"" + text + "\" is not a whole number from 1 to " +
+                     std::to_string(MaxDownloadWorkers) + "; the update uses " + std::to_string(DefaultDownloadWorkers));
+  return DefaultDownloadWorkers;
+}
+
+bool AppSetting::DownloadToAllIdleWorkers() {
+  return Engine::AsciiEqualsIgnoringCase(Engine::Application::PackageSetting("DownloadToAllIdleWorkers"), "true");
+}
 
 void AppSetting::SetHttpServer() {
   m_HTTPServerURL = ReleaseServerURL();

@@ -131,7 +131,7 @@ void ReleaseLeaf(RoutineBase& node) noexcept {
   NodeAccess::GiveBack(node);
 }
 template <class T>
-inline constexpr NodeOps kLeafOps{nullptr, &ReleaseLeaf<T>, nullptr, false};
+inline constexpr NodeOps kLeafOps{nullptr, &ReleaseLeaf<T>, nullptr, false, 0};
 
 template <class T>
 class ForeignNode;
@@ -140,10 +140,10 @@ void StepForeign(RoutineBase& node) noexcept;
 template <class T>
 void ReleaseForeign(RoutineBase& node) noexcept;
 template <class T>
-inline constexpr NodeOps kForeignOps{&StepForeign<T>, &ReleaseForeign<T>, nullptr, false};
+inline constexpr NodeOps kForeignOps{&StepForeign<T>, &ReleaseForeign<T>, nullptr, false, 0};
 // A task made by Create() that has not been given its body yet: a leaf until then.
 template <class T>
-inline constexpr NodeOps kForeignLeafOps{nullptr, &ReleaseForeign<T>, nullptr, false};
+inline constexpr NodeOps kForeignLeafOps{nullptr, &ReleaseForeign<T>, nullptr, false, 0};
 
 [[noreturn]] void ThrowStale(const RoutineBase* routine);
 [[noreturn]] void ThrowNotCreated();
@@ -387,7 +387,7 @@ void DestroyCoroutine(RoutineBase& node) noexcept {
   std::coroutine_handle<>::from_address(FrameOf<T>(node)).destroy();  // its operator delete frees the node
 }
 template <class T>
-inline constexpr NodeOps kCoroutineOps{&StepCoroutine<T>, &DestroyCoroutine<T>, nullptr, false};
+inline constexpr NodeOps kCoroutineOps{&StepCoroutine<T>, &DestroyCoroutine<T>, nullptr, false, kFrameOffset<T>};
 
 template <class T>
 class TaskPromise;

@@ -15,6 +15,7 @@
 // machine stepped through a function pointer (foreign_body.h). To the tree, the manager and the
 // waits both are the same node. Nodes live in recycled blocks (internal/node_blocks.h) whose
 // headers are never freed, so a stale handle always reads a valid id.
+#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -66,6 +67,9 @@ struct NodeOps {
   void (*release)(RoutineBase& node) noexcept;   // ends the body and gives the node's block back
   void (*memberFinished)(RoutineBase& node);     // what a finishing task it waits on calls; null: Step()
   bool watchesMembers;                           // a member stopped before it finished fails it (WaitForAll)
+  // Where a C++ coroutine body's frame starts behind the node, so that a step resumes it without
+  // going through stepBody; 0 for every other kind.
+  uint32_t frameOffset;
 };
 
 // Live and pooled counts in the "live/pooled" form of the pool reports.
@@ -354,7 +358,9 @@ class RoutineBase {
       return;  // a body is never resumed from inside its own step
     // A live task that is not running is NotStarted or Running, or a finished leaf that finishes again.
     m_state = State::Running;
-    if (m_ops->stepBody == nullptr) [[unlikely]] {
+    const Internal::NodeOps* const ops = m_ops;
+    const uint32_t frameOffset = ops->frameOffset;  // a coroutine body is never a leaf
+    if (frameOffset == 0 && ops->stepBody == nullptr) [[unlikely]] {
       FinishLeaf(tail);
       return;
     }
@@ -371,7 +377,11 @@ class RoutineBase {
     RoutineBase* const outer = s_current;
     s_current = this;
     m_flags = kBodyRunning;
-    m_ops->stepBody(*this);  // bodies catch their own exceptions
+    // Bodies catch their own exceptions.
+    if (frameOffset != 0)
+      std::coroutine_handle<>::from_address(reinterpret_cast<char*>(this) + frameOffset).resume();
+    else
+      ops->stepBody(*this);
     m_flags = 0;
     s_current = outer;
     if (m_attention != 0) [[unlikely]] {

@@ -107,7 +107,7 @@ class RoutineManager {
 
  private:
   friend class RoutineBase;
-  static void DefaultOnStop(std::exception_ptr exception);
+  static void DefaultOnStop(const std::exception_ptr& exception);
   int32_t TakeSlot();
   // A root died: it is released at the next Update(), and its stop handler is called now, once.
   void RootStopped(RoutineBase& root, const std::exception_ptr& exception);

@@ -28,10 +28,10 @@ void AnyMemberFinished(RoutineBase& combined) {
   static_cast<TaskRoutine<T>&>(combined).StepAny();
 }
 template <class T>
-inline constexpr NodeOps kAllOps{nullptr, &ReleaseLeaf<T>, &AllMemberFinished<T>, true};
+inline constexpr NodeOps kAllOps{nullptr, &ReleaseLeaf<T>, &AllMemberFinished<T>, true, 0};
 template <class T>
-inline constexpr NodeOps kAnyOps{nullptr, &ReleaseLeaf<T>, &AnyMemberFinished<T>, false};
-inline constexpr NodeOps kAnyOfUntypedOps{nullptr, &ReleaseLeaf<void>, nullptr, false};
+inline constexpr NodeOps kAnyOps{nullptr, &ReleaseLeaf<T>, &AnyMemberFinished<T>, false, 0};
+inline constexpr NodeOps kAnyOfUntypedOps{nullptr, &ReleaseLeaf<void>, nullptr, false, 0};
 
 // The combined task of a WaitForAll: a leaf that counts its members that have not finished.
 template <class T>

@@ -9,24 +9,26 @@
 namespace Veltra {
 namespace {
 
-std::optional<std::string> SegmentProblem(std::string_view segment) {
+// The checks below say what is wrong as static text, or null: a manifest of 200 000 names is
+// checked without making a string for each character and segment that is fine.
+const char* SegmentProblem(std::string_view segment) {
   if (segment.empty()) return "has an empty segment";
-  if (segment == "." || segment == "..") return "has a \"" + std::string(segment) + "\" segment";
-  return std::nullopt;
+  if (segment == ".") return "has a \".\" segment";
+  if (segment == "..") return "has a \"..\" segment";
+  return nullptr;
 }
 
-std::optional<std::string> CharacterProblem(unsigned char c) {
+const char* CharacterProblem(unsigned char c) {
   if (c < 0x20 || c == 0x7f) return "contains a control character";
   if (c == '\\') return "contains \"\\\"";
   if (c == ':') return "contains \":\"";
   if (c == '|') return "contains \"|\"";
-  return std::nullopt;
+  return nullptr;
 }
 
 std::optional<std::string> ReservedProblem(std::string_view firstSegment) {
-  const std::string lower = Engine::AsciiLower(firstSegment);
   for (const std::string_view reserved : ReservedNames) {
-    if (lower == Engine::AsciiLower(reserved)) return "takes the reserved name \"" + std::string(reserved) + "\"";
+    if (Engine::AsciiEqualsIgnoringCase(firstSegment, reserved)) return "takes the reserved name \"" + std::string(reserved) + "\"";
   }
   return std::nullopt;
 }
@@ -37,12 +39,12 @@ std::optional<std::string> BundleNameProblem(std::string_view name) {
   if (name.empty()) return "is empty";
   if (name.front() == '/') return "starts at the root";
   for (const char c : name) {
-    if (auto problem = CharacterProblem(static_cast<unsigned char>(c))) return problem;
+    if (const char* problem = CharacterProblem(static_cast<unsigned char>(c))) return problem;
   }
   if (auto problem = ReservedProblem(name.substr(0, name.find('/')))) return problem;
   for (size_t start = 0;;) {
     const size_t end = name.find('/', start);
-    if (auto problem = SegmentProblem(name.substr(start, end - start))) return problem;
+    if (const char* problem = SegmentProblem(name.substr(start, end - start))) return problem;
     if (end == std::string_view::npos) return std::nullopt;
     start = end + 1;
   }

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "update/ab_res_info.h"
 
@@ -26,5 +28,17 @@ struct DownloadQueue {
 // queued. `persistentFileExists` answers whether a bundle's file is in persistent storage.
 DownloadQueue CompareManifests(ABResInfo& remote, const ABResInfo* local,
                                const std::function<bool(std::string_view file)>& persistentFileExists);
+
+// For each entry of the server's manifest, by position: queued, and its file has not arrived yet.
+// A flag per entry, so that a save can take a copy of 50 000 of them in microseconds.
+using PendingFiles = std::vector<bool>;
+
+// The text of the local manifest saved while `remote` is downloaded: the header with
+// `headerVersion` (0 for an interim save, so that no start takes it as current) and every entry of
+// `remote` in its order. A pending entry's file may be renamed over at any moment, so it is
+// written with no digest at all: left out, unless `local` lists it as a file inside the package,
+// which is never replaced and keeps its entry. Pass no `pending` for the final save.
+[[nodiscard]] std::string SavedManifestText(const ABResInfo& remote, int32_t headerVersion, const ABResInfo* local,
+                                            const PendingFiles* pending);
 
 }  // namespace Veltra

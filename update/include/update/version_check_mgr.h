@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -25,6 +24,7 @@
 #include "shell/mgr.h"
 #include "tasks/ctask.h"
 #include "update/ab_res_info.h"
+#include "update/download_queue.h"
 #include "update/version_check_ui.h"
 #include "update/version_info.h"
 
@@ -34,8 +34,6 @@ class ABDownLoad;
 
 class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
  public:
-  // Workers of one download at most.
-  static constexpr size_t MaxDownloads = 5;
   static constexpr const char* ScreenTemplate = "VersionCheck/VersionCheckUI";
 
   // The version of the manifest the check accepted; 0 until then. Scripts read it.
@@ -64,6 +62,8 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   [[nodiscard]] bool IsUpdateCheckComplete() const { return isUpdateCheckComplete; }
   [[nodiscard]] VersionCheckUI* Screen() const { return checkUI.Get(); }
   [[nodiscard]] uint64_t TotalSizeVer() const { return totalSizeVer; }
+  // Workers of the download fetching an entry now.
+  [[nodiscard]] size_t BusyWorkers() const;
   // Called once per pass of the download walk with the bytes done; the benchmark samples it.
   std::function<void(uint64_t done)> onDownloadProgress;
 
@@ -123,7 +123,7 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   std::function<Tasks::CTask<>()> m_failedStep;
   std::string m_failedStepText;
   // Queued entries whose file has not arrived yet: interim saves write their previous local state.
-  std::unordered_set<std::string> m_pendingFiles;
+  PendingFiles m_pendingFiles;
 };
 
 }  // namespace Veltra

@@ -19,6 +19,7 @@
 //
 // Everything here runs on the main thread, inside internal calls of the loaded domain.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -70,6 +71,8 @@ void RaiseNotUsable(uint64_t id, const std::type_info& type) noexcept;
 // The registered engine class that the script type `systemType` (a System.Type naming an SDK class)
 // stands for, as its instance test; null when the type is no registered engine class.
 [[nodiscard]] InstanceTest TestForScriptType(MonoObject* systemType) noexcept;
+// The same registered engine class as its C++ type; nothing when the type is no registered class.
+[[nodiscard]] std::optional<std::type_index> EngineTypeForScriptType(MonoObject* systemType) noexcept;
 
 // Live entries of the loaded domain's identity table (for tests and leak checks).
 [[nodiscard]] size_t TrackedCount() noexcept;

@@ -20,12 +20,17 @@
 //   void*: System.IntPtr (a native pointer the script only hands back)
 //   T* for a type with a ScriptType<T> specialisation: ref/out/in T (value types passed by reference)
 //   ScriptType<T> itself for an enum or struct passed by value (its C# full name)
-// The function must not let a C++ exception escape: raise a managed one with Interop::RaiseException.
+// A C++ exception must not unwind through script frames, so every bound function runs inside a
+// guard: an exception that leaves it becomes a System.InvalidOperationException of the script
+// with the exception's text (and the call returns the result type's default). To raise another
+// managed exception, call Interop::RaiseException and return.
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
+#include "script_runtime/interop.h"
 #include "script_runtime/managed.h"
 
 namespace Veltra::Scripting {
@@ -94,12 +99,29 @@ InternalCall MakeInternalCall(std::string_view name, R (*function)(Args...)) {
   using Signature = SignatureOf<R, Args...>;
   return {name, reinterpret_cast<const void*>(function), Signature::result, Signature::params};
 }
+
+// `Function` with the guard every binding runs in.
+template <auto Function, class Pointer = decltype(Function)>
+struct Guarded;
+template <auto Function, class R, class... Args>
+struct Guarded<Function, R (*)(Args...)> {
+  static R Call(Args... args) noexcept {
+    try {
+      return Function(args...);
+    } catch (const std::exception& error) {
+      Interop::RaiseException("System.InvalidOperationException", error.what());
+    } catch (...) {
+      Interop::RaiseException("System.InvalidOperationException", "the shell failed with an unknown error");
+    }
+    if constexpr (!std::is_void_v<R>) return R{};
+  }
+};
 }  // namespace detail
 
 // The binding of the C# declaration `name` to `Function`.
 template <auto Function>
 InternalCall Bind(std::string_view name) {
-  return detail::MakeInternalCall(name, Function);
+  return detail::MakeInternalCall(name, &detail::Guarded<Function>::Call);
 }
 
 }  // namespace Veltra::Scripting

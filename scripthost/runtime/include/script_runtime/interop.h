@@ -3,6 +3,7 @@
 // throws, since a C++ exception must not unwind through script frames.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,14 @@ namespace Veltra::Scripting::Interop {
 std::string ToUtf8(MonoString* text) noexcept;
 // A new script string in the current domain; invalid UTF-8 sequences become U+FFFD.
 MonoString* ToManaged(std::string_view utf8) noexcept;
+
+// The same conversions between UTF-8 and UTF-16 text, for single characters of script strings.
+std::u16string ToUtf16(std::string_view utf8);
+std::string ToUtf8(std::u16string_view utf16);
+
+// Stores `value` into a script location of string type (an `out string` parameter), telling the
+// collector about the new reference.
+void StoreString(MonoString** slot, MonoString* value) noexcept;
 
 // The length of a script array; 0 for null.
 size_t ArrayLength(MonoArray* array) noexcept;
@@ -45,5 +54,27 @@ void RaiseException(MonoException* exception) noexcept;
 // The same with a new exception of a core library type ("System.InvalidOperationException"). An
 // unknown type name raises System.Exception with the name in the message.
 void RaiseException(std::string_view typeFullName, std::string_view message) noexcept;
+
+// Runs `call` and returns what it returns. A C++ exception it throws becomes a
+// System.InvalidOperationException of the script with the exception's text, and `fallback` is
+// returned: the shape of an internal call whose work may throw.
+template <class R, class Call>
+R Guarded(R fallback, Call&& call) noexcept {
+  try {
+    return call();
+  } catch (const std::exception& error) {
+    RaiseException("System.InvalidOperationException", error.what());
+  } catch (...) {
+    RaiseException("System.InvalidOperationException", "the shell failed with an unknown error");
+  }
+  return fallback;
+}
+template <class Call>
+void Guarded(Call&& call) noexcept {
+  Guarded(0, [&] {
+    call();
+    return 0;
+  });
+}
 
 }  // namespace Veltra::Scripting::Interop

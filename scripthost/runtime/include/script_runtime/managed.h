@@ -6,6 +6,7 @@
 // The typedefs repeat Mono's own, which C++ allows for the same type.
 struct _MonoArray;
 struct _MonoClass;
+struct _MonoClassField;
 struct _MonoDomain;
 struct _MonoException;
 struct _MonoImage;
@@ -14,6 +15,7 @@ struct _MonoObject;
 struct _MonoString;
 typedef struct _MonoArray MonoArray;
 typedef struct _MonoClass MonoClass;
+typedef struct _MonoClassField MonoClassField;
 typedef struct _MonoDomain MonoDomain;
 typedef struct _MonoException MonoException;
 typedef struct _MonoImage MonoImage;

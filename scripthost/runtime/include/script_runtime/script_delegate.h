@@ -63,6 +63,9 @@ class ScriptDelegate<R(Args...)> {
     }
   }
 
+  // The script delegate itself, to hand back to scripts; null once its domain is unloaded.
+  [[nodiscard]] MonoObject* Delegate() const noexcept { return detail::IsLiveDomain(domain_) ? target_.Get() : nullptr; }
+
   R operator()(Args... args) const {
     if (!detail::IsLiveDomain(domain_)) detail::ThrowDeadDelegate();
     MonoObject* self = target_.Get();

@@ -36,6 +36,16 @@ class AppSetting {
   static std::string LocalServerURL();
   static std::string TestServerURL();
   static std::string ReleaseServerURL();
+  // Package setting "DownloadWorkers": how many files the resource update fetches at once, a whole
+  // number from 1 to MaxDownloadWorkers; 5 when absent, and 5 with an error line when not such a
+  // number.
+  static constexpr size_t DefaultDownloadWorkers = 5;
+  static constexpr size_t MaxDownloadWorkers = 64;
+  static size_t DownloadWorkers();
+  // Package setting "DownloadToAllIdleWorkers": "true" lets each pass of the download walk give an
+  // entry to every idle worker at once; otherwise (the default) the walk waits a frame after each
+  // entry it gives out, so at most one download starts per frame.
+  static bool DownloadToAllIdleWorkers();
 
   // [SECTION] Run-time switches, with their start values.
   static inline bool IsRelease = false;

@@ -14,4 +14,14 @@ inline std::string AsciiLower(std::string_view text) {
   return lower;
 }
 
+// Whether `a` and `b` are the same text once ASCII letters are lower-cased; no copy is made.
+[[nodiscard]] inline bool AsciiEqualsIgnoringCase(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace Engine

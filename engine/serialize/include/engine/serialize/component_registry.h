@@ -50,16 +50,14 @@ class ObjectLinks {
       slot = Ref<U>();
       return true;
     }
-    if (!path.is_string()) return false;
-    m_pending.push_back({path.get<std::string>(), [&slot](SceneObject& target) {
-                           if constexpr (std::same_as<U, SceneObject>) {
-                             slot = &target;
-                           } else {
-                             slot = target.GetComponent<U>();
-                           }
-                           return static_cast<bool>(slot);
-                         }});
-    return true;
+    return LinkWith(path, [&slot](SceneObject& target) {
+      if constexpr (std::same_as<U, SceneObject>) {
+        slot = &target;
+      } else {
+        slot = target.GetComponent<U>();
+      }
+      return static_cast<bool>(slot);
+    });
   }
   template <class U>
   bool Link(const nlohmann::json& paths, std::vector<Ref<U>>& slots) {
@@ -68,6 +66,16 @@ class ObjectLinks {
     for (size_t i = 0; i < paths.size(); ++i) {
       if (!Link(paths[i], slots[i])) return false;
     }
+    return true;
+  }
+
+  // Calls `assign` with the object at `path` below the tree's root when Resolve runs, for a
+  // reference whose kind the document names beside it; `assign` answers whether that object has
+  // what the reference needs. False when `path` is neither a string nor null; null links nothing.
+  bool LinkWith(const nlohmann::json& path, std::function<bool(SceneObject&)> assign) {
+    if (path.is_null()) return true;
+    if (!path.is_string()) return false;
+    m_pending.push_back({path.get<std::string>(), std::move(assign)});
     return true;
   }
 
