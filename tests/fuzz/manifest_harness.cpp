@@ -23,12 +23,12 @@ bool SameEntries(const ABResInfo& left, const ABResInfo& right) {
 bool ReadAndWriteBack(std::string_view text, bool isStreaming) {
   std::optional<ABResInfo> manifest;
   try {
-    manifest.emplace(text, isStreaming);
+    manifest.emplace(std::string(text), isStreaming);
   } catch (const ManifestError&) {
     return false;
   }
   for (const ABResFile& file : manifest->dicFileInfo) {
-    if (BundleNameProblem(file.File)) throw BrokenPromise("an entry with a bad name was accepted: " + file.File);
+    if (BundleNameProblem(file.File)) throw BrokenPromise("an entry with a bad name was accepted: " + std::string(file.File));
   }
   std::string written;
   try {
@@ -36,7 +36,7 @@ bool ReadAndWriteBack(std::string_view text, bool isStreaming) {
   } catch (const ManifestError&) {
     return true;  // a VersionData or MD5 the file format cannot carry
   }
-  const ABResInfo again(written, false);  // a manifest written by the client reads back whole
+  const ABResInfo again(std::string(written), false);  // a manifest written by the client reads back whole
   if (again.Version != manifest->Version || again.VersionData != manifest->VersionData || !SameEntries(*manifest, again))
     throw BrokenPromise("a written manifest reads back differently");
   if (again.ToText() != written) throw BrokenPromise("a manifest written twice differs");

@@ -443,7 +443,11 @@ CTask<> VersionCheckMgr::updateABFile() {
     for (size_t i = 0; i < workers; ++i) downList.push_back(std::make_shared<ABDownLoad>(remoteVersion.ResURL, showError));
   }
   // What earlier runs staged goes, except the files this download may go on from.
-  std::future<void> clearing = ClearStagingFolder(m_pendingFiles);
+  std::unordered_set<std::string> resumable;
+  for (const ABResFile& file : remoteABRes->dicFileInfo) {
+    if (m_pendingFiles[remoteABRes->dicFileInfo.IndexOf(file)]) resumable.emplace(file.File);
+  }
+  std::future<void> clearing = ClearStagingFolder(std::move(resumable));
   CTask<> cleared = WaitUntilReady(clearing);
   co_await cleared;
   clearing.get();
