@@ -6,11 +6,10 @@ namespace HotFix_Tarvik
 {
     public static class ILRMainCall
     {
-        // The sample ships no text tables: a label shows its key in brackets, so a missing
-        // translation is visible on screen.
+        // Localized labels' texts, from the sample's language table.
         public static string GetLang(string key, int type)
         {
-            return "[" + key + "]";
+            return SampleTexts.Get(key);
         }
 
         public static void OnRewarded(string rewardId)

@@ -17,6 +17,7 @@ namespace HotFix_Tarvik
             frameCount = 0;
             elapsedSeconds = 0;
             Veltra.CLog.Sys("HotFix_Tarvik started on resource version " + Mgr.VersionCheck.ResVersion);
+            Mgr.Task.Manager.Run(SampleGame.Run());
         }
 
         public static void Update(float deltaTime)

@@ -21,5 +21,8 @@ ApiArea ConfigArea();
 ApiArea ManagerArea();
 ApiArea InputArea();
 ApiArea UiArea();
+ApiArea ServiceArea();
+ApiArea WebArea();
+ApiArea TweenArea();
 
 }  // namespace Veltra::ScriptApi

@@ -16,6 +16,9 @@ std::vector<ApiArea> Areas() {
       ConfigArea(),
       ManagerArea(),
       UiArea(),
+      ServiceArea(),
+      WebArea(),
+      TweenArea(),
   };
 }
 

@@ -378,7 +378,7 @@ namespace Engine
 
 namespace Veltra.Tasks
 {
-    public static class RoutineExtensions
+    public static partial class RoutineExtensions
     {
         // `await customWait`: finishes once its keepWaiting is false, asked when started and then
         // once a frame.

@@ -195,6 +195,17 @@ press() {  # text label effect
   press_shown "$3"
 }
 
+# Presses the button labelled `label` of the dialog showing `text` that is on screen now (the
+# latest one shown with that text, which may have appeared before the last dialog waited for),
+# until `effect` shows.
+press_on_screen() {  # text label effect
+  local found
+  found=$(grep -F '[ui] dialog:' "$tarvik_log" | grep -F -- "$1" | grep -F -- "] $2" | tail -1)
+  [ -n "$found" ] || give_up "no dialog with '$1' and a button '$2' is shown:"$'\n'"$(cat "$tarvik_log")"
+  dialog_button=$(grep -oE "\[[1-9]\] $2" <<<"$found" | head -1 | tr -dc 0-9)
+  press_shown "$3"
+}
+
 # The update screen's texts in English.
 confirm_dialog='need to be downloaded'
 retry_dialog='Could not reach the server'

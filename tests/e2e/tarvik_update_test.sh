@@ -51,7 +51,9 @@ frames=$(sed -n 's/.*HotFix_Tarvik: quit after \([0-9]*\) frames.*/\1/p' "$work/
 [ "${frames:-0}" -gt 0 ] || fail "the script's quit line is missing or counts no frames:"$'\n'"$(cat "$work/second.log")"
 requests=$(tail -n "+$((mark + 1))" "$server_log" | cut -d' ' -f1-3)
 [ "$requests" = "GET /Version 200" ] || fail "a second start made other requests than the version's:"$'\n'"$requests"
-if grep -qF '[ui] dialog:' "$work/second.log"; then fail "a second start showed a dialog:"$'\n'"$(cat "$work/second.log")"; fi
+if grep -F '[ui] dialog:' "$work/second.log" | grep -qF -e "$confirm_dialog" -e "$retry_dialog"; then
+  fail "a second start showed an update dialog:"$'\n'"$(cat "$work/second.log")"
+fi
 expect_no_problems "$work/second.log"
 
 # 3. Two changed sources at the next resource version. The platform manifest bundle "Android" changes with

@@ -231,6 +231,8 @@ class StoredSettingsTest : public Testing::PlayerTest {
 TEST_F(StoredSettingsTest, SurviveARelaunch) {
   StoredSettings::SetInt("level", 7);
   StoredSettings::SetString("name", "Ada");
+  StoredSettings::SetFloat("volume", 0.25f);
+  StoredSettings::SetFloat("whole", 2.0f);
   StoredSettings::SetInt("removed", 1);
   StoredSettings::DeleteKey("removed");
   player->Step(kShortFrame);
@@ -242,6 +244,10 @@ TEST_F(StoredSettingsTest, SurviveARelaunch) {
   EXPECT_EQ(StoredSettings::GetInt("missing", -3), -3);
   EXPECT_EQ(StoredSettings::GetInt("name", 5), 5) << "a string is no integer";
   EXPECT_EQ(StoredSettings::GetString("level", "none"), "none") << "an integer is no string";
+  EXPECT_EQ(StoredSettings::GetFloat("volume"), 0.25f);
+  EXPECT_EQ(StoredSettings::GetFloat("whole"), 2.0f) << "a whole float stays a float";
+  EXPECT_EQ(StoredSettings::GetInt("whole", -1), -1) << "a float is no integer";
+  EXPECT_EQ(StoredSettings::GetFloat("level", -1), -1) << "an integer is no float";
 }
 
 TEST_F(StoredSettingsTest, SaveIsAtomicAndOnlyWhenSomethingChanged) {
@@ -277,7 +283,7 @@ TEST_P(CorruptSettingsTest, AreMovedAsideAndLogged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, CorruptSettingsTest,
-                         ::testing::Values("{\"a\": ", "[1, 2]", R"({"a": 1.5})", R"({"a": true})",
+                         ::testing::Values("{\"a\": ", "[1, 2]", R"({"a": null})", R"({"a": true})",
                                            R"({"a": 99999999999})", R"({"a": {"b": 1}})"),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/net/web_request.h"
 #include "net_test_support.h"
@@ -102,17 +104,17 @@ TEST_F(WebRequestTest, GetDeliversTheBodyAndCompletesOnceDuringAFrame) {
   EXPECT_EQ(request->Error(), "");
 }
 
-// Request headers reach the server; the answer's headers are readable, by any letter case, while
-// the body arrives.
-TEST_F(WebRequestTest, HeadersGoOutWithTheRequestAndTheAnswersAreReadable) {
+// The answer's headers are readable while its body arrives, as a download that asked for a range
+// must know whether it got it.
+TEST_F(WebRequestTest, TheAnswersHeadersAreKnownFromItsFirstBodyByteOn) {
   const std::string body = PatternBytes(1000);
   Serve("ranged.bin", body);
   WebRequestOptions options;
   std::string rangeSeenByData;
   std::shared_ptr<WebRequest> request;
-  options.headers = {"Range: bytes=600-"};
+  options.headers = {{"Range", "bytes=600-"}};
   options.onData = [&](std::span<const uint8_t>) {
-    rangeSeenByData = request->ResponseHeader("content-range");
+    rangeSeenByData = std::string(request->ResponseHeader("content-range"));
     return true;
   };
   request = WebRequest::Get(server.Url("/ranged.bin"), std::move(options));
@@ -170,6 +172,53 @@ TEST_F(WebRequestTest, FollowsRedirectsOnTheWebButNotIntoLocalFiles) {
   ASSERT_TRUE(StepUntilDone(*sneaky));
   EXPECT_TRUE(sneaky->HasError());
   EXPECT_THAT(sneaky->Data(), IsEmpty());
+}
+
+// What the server's echo endpoint received, as the request's answer describes it.
+nlohmann::json Echoed(const WebRequest& request) { return nlohmann::json::parse(request.Text()); }
+
+TEST_F(WebRequestTest, PostSendsItsBodyAndTheCallersHeadersAndReadsTheResponseHeaders) {
+  WebRequestOptions options;
+  options.headers = {{"X-Token", "abc 123"}};
+  const auto posted = WebRequest::Post(server.Url("/_echo"), std::string("{\"n\":1}\0tail", 12), "application/json", options);
+  ASSERT_TRUE(StepUntilDone(*posted));
+  ASSERT_EQ(posted->Error(), "");
+  EXPECT_EQ(posted->ResponseCode(), 200);
+  const nlohmann::json echoed = Echoed(*posted);
+  EXPECT_EQ(echoed["method"], "POST");
+  EXPECT_EQ(echoed["body"], std::string("{\"n\":1}\0tail", 12));
+  EXPECT_EQ(echoed["headers"]["Content-Type"], "application/json");
+  EXPECT_EQ(echoed["headers"]["X-Token"], "abc 123");
+  EXPECT_FALSE(echoed["headers"].contains("Expect"));
+  EXPECT_FALSE(echoed["headers"].contains("REMOTE_ADDR"));
+  EXPECT_EQ(posted->ResponseHeader("x-echo-method"), "POST");
+  EXPECT_EQ(posted->ResponseHeader("Content-Type"), "application/json");
+  EXPECT_EQ(posted->ResponseHeader("X-Missing"), "");
+  EXPECT_THAT(posted->ResponseHeaders(), Contains(testing::Field(&WebHeader::name, Eq("X-Echo-Method"))));
+
+  // A GET sends headers too; a body without a type goes as bytes; a POST never reads a local file.
+  const auto got = WebRequest::Get(server.Url("/_echo"), options);
+  const auto untyped = WebRequest::Post(server.Url("/_echo"), "raw", "");
+  Serve("local.txt", "secret");
+  const auto local = WebRequest::Post(FileUrl(served.Path() / "local.txt"), "x", "text/plain");
+  ASSERT_TRUE(StepUntil([&] { return got->IsDone() && untyped->IsDone() && local->IsDone(); }));
+  EXPECT_EQ(Echoed(*got)["method"], "GET");
+  EXPECT_EQ(Echoed(*got)["headers"]["X-Token"], "abc 123");
+  EXPECT_EQ(Echoed(*untyped)["headers"]["Content-Type"], "application/octet-stream");
+  EXPECT_THAT(local->Error(), HasSubstr("not supported"));
+  EXPECT_THAT(local->Data(), IsEmpty());
+}
+
+TEST_F(WebRequestTest, HeadersThatCouldForgeOthersAreRefusedWhenTheRequestIsMade) {
+  const WebHeader refused[] = {{"", "x"}, {"Bad Name", "x"}, {"X-Split\r\nHost", "x"}, {"X-Ok", "a\r\nHost: evil"},
+                               {"X-Ok", "a\nb"}, {"X-Ok", std::string("a\0b", 3)}};
+  for (const WebHeader& header : refused) {
+    SCOPED_TRACE(header.name + ": " + header.value);
+    WebRequestOptions options;
+    options.headers = {header};
+    EXPECT_THROW(WebRequest::Get(server.Url("/_echo"), options), std::invalid_argument);
+    EXPECT_THROW(WebRequest::Post(server.Url("/_echo"), "", "text/plain", options), std::invalid_argument);
+  }
 }
 
 TEST_F(WebRequestTest, StalledTransferFailsAfterTheLowSpeedTimeOut) {

@@ -447,6 +447,8 @@ TEST_P(DownloadSettingsTest, TheSettingsChooseHowManyWorkersRunAndHowFastTheWalk
     return busy == Workers;
   }));
   EXPECT_EQ(mostStartedInAFrame, GetParam() ? Workers : 1u);
+  // The requests reach the server on its own thread: wait for them, then give more a chance.
+  ASSERT_TRUE(StepUntil([&] { return FileRequests() >= static_cast<int>(Workers); }));
   StepSeconds(1);
   EXPECT_EQ(FileRequests(), static_cast<int>(Workers)) << "no more workers than the setting";
 }

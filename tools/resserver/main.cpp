@@ -43,7 +43,8 @@ Requests:
   POST /_faults   {"faults": ["status:/Version:500", ...], "delayMs": N}: adds faults (one per
                   path, replacing the old one) and sets the delay when given
   DELETE /_faults removes every fault and the delay
-  The admin endpoint /_faults answers loopback clients only.
+  GET or POST /_echo  what the server received, as JSON: {"method", "headers", "body"}
+  The admin endpoint /_faults and /_echo answer loopback clients only.
 
 Every request is logged on standard output: METHOD PATH STATUS BYTES [fault].
 Stops on SIGINT or SIGTERM. Exit status: 0 after a stop, 1 on bad options or when the port

@@ -20,6 +20,7 @@ namespace ResServer {
 namespace {
 
 constexpr const char* kAdminPath = "/_faults";
+constexpr const char* kEchoPath = "/_echo";
 
 struct FileAnswer {
   int status = 200;
@@ -85,6 +86,7 @@ struct ResourceServer::State {
   void SendPart(httplib::Response& response, std::string body, size_t bytes, bool stall);
   void SendRepeated(httplib::Response& response, std::string body, size_t announced);
   void Admin(const httplib::Request& request, httplib::Response& response);
+  void Echo(const httplib::Request& request, httplib::Response& response);
   void Log(const httplib::Request& request, int status, size_t bytes, const std::optional<Fault>& fault);
   void Clear();
   // Waits `duration` or until the server stops; false when it stopped.
@@ -244,6 +246,22 @@ void ResourceServer::State::Admin(const httplib::Request& request, httplib::Resp
   answer(200, std::to_string(added.size()) + " faults set");
 }
 
+void ResourceServer::State::Echo(const httplib::Request& request, httplib::Response& response) {
+  if (!IsLoopbackClient(request.remote_addr)) {
+    response.status = 403;
+    return Log(request, 403, 0, std::nullopt);
+  }
+  nlohmann::json headers = nlohmann::json::object();
+  for (const auto& [name, value] : request.headers) {
+    // httplib files the connection's addresses among the headers; the client never sent them.
+    if (!name.starts_with("REMOTE_") && !name.starts_with("LOCAL_")) headers[name] = value;
+  }
+  const std::string text = nlohmann::json{{"method", request.method}, {"headers", headers}, {"body", request.body}}.dump();
+  response.set_header("X-Echo-Method", request.method);
+  response.set_content(text, "application/json");
+  Log(request, 200, text.size(), std::nullopt);
+}
+
 void ResourceServer::State::Log(const httplib::Request& request, int status, size_t bytes, const std::optional<Fault>& fault) {
   std::ostringstream line;
   line << request.method << " " << request.path << " " << status << " " << bytes;
@@ -279,6 +297,9 @@ ResourceServer::ResourceServer(Options options, std::ostream& log) : m_state(std
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
+  const auto echo = [&state](const httplib::Request& request, httplib::Response& response) { state.Echo(request, response); };
+  state.server.Get(kEchoPath, echo);
+  state.server.Post(kEchoPath, echo);
   state.server.Get(".*", [&state](const httplib::Request& request, httplib::Response& response) { state.Answer(request, response); });
   const auto admin = [&state](const httplib::Request& request, httplib::Response& response) { state.Admin(request, response); };
   state.server.Post(kAdminPath, admin);

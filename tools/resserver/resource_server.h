@@ -10,7 +10,11 @@
 //   POST /_faults   {"faults": ["stall:/a:10", ...], "delayMs": N}   adds faults (faults.h), one
 //                   per path replacing the old one, and sets the delay when given
 //   DELETE /_faults                                  removes every fault and the delay
-// The admin endpoint answers loopback clients only (403 otherwise) and is never faulted.
+//   GET or POST /_echo   what the server received, for trying out a client's requests: a JSON
+//                        object {"method", "headers": {name: value}, "body"}, with the response
+//                        header "X-Echo-Method: METHOD"
+// The admin and echo endpoints answer loopback clients only (403 otherwise) and are never faulted
+// or counted.
 // Every request is logged as one line: METHOD PATH STATUS BYTES [fault].
 //
 // Every connection carries one request (the answer says "Connection: close"), so no idle client

@@ -103,7 +103,7 @@ struct Receiver {
       }
       received = resumeFrom;
       if (!Open()) return false;
-      std::string validator = transfer ? transfer->ResponseHeader("ETag") : "";
+      std::string validator(transfer ? transfer->ResponseHeader("ETag") : std::string_view());
       if (validator.empty() && transfer) validator = transfer->ResponseHeader("Last-Modified");
       if (validator.empty()) return true;
       WriteResumeRecord(staging, {validator, md5, size});
@@ -188,7 +188,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   if (receiver->file) {
     receiver->resumeFrom = receiver->file->Size();
     *m_storedBytes = receiver->resumeFrom;
-    options.headers = {"Range: bytes=" + std::to_string(receiver->resumeFrom) + "-", "If-Range: " + record->validator};
+    options.headers = {{"Range", "bytes=" + std::to_string(receiver->resumeFrom) + "-"}, {"If-Range", record->validator}};
   } else {
     RemoveResumeRecord(receiver->staging);
   }

@@ -1,6 +1,7 @@
 #include "engine/core/stored_settings.h"
 
 #include <climits>
+#include <cmath>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -36,8 +37,8 @@ nlohmann::json ParseSettings(const std::string& text) {
   nlohmann::json values = nlohmann::json::parse(text);
   if (!values.is_object()) throw std::runtime_error("expected a JSON object");
   for (const auto& [key, value] : values.items()) {
-    if (!value.is_string() && !FitsInt(value)) {
-      throw std::runtime_error("value of \"" + key + "\" is neither a string nor a 32-bit integer");
+    if (!value.is_string() && !value.is_number_float() && !FitsInt(value)) {
+      throw std::runtime_error("value of \"" + key + "\" is neither a string, a number with a fraction nor a 32-bit integer");
     }
   }
   return values;
@@ -90,12 +91,21 @@ int StoredSettings::GetInt(std::string_view key, int fallback) {
   return value && value->is_number_integer() ? value->get<int>() : fallback;
 }
 
+float StoredSettings::GetFloat(std::string_view key, float fallback) {
+  const nlohmann::json* value = Find(key);
+  return value && value->is_number_float() ? value->get<float>() : fallback;
+}
+
 std::string StoredSettings::GetString(std::string_view key, std::string_view fallback) {
   const nlohmann::json* value = Find(key);
   return value && value->is_string() ? value->get<std::string>() : std::string(fallback);
 }
 
 void StoredSettings::SetInt(std::string_view key, int value) { Set(key, value); }
+void StoredSettings::SetFloat(std::string_view key, float value) {
+  // Stored as a double so that it always reads back as a float, never as an integer.
+  Set(key, std::isfinite(value) ? static_cast<double>(value) : 0.0);
+}
 void StoredSettings::SetString(std::string_view key, std::string_view value) { Set(key, value); }
 bool StoredSettings::HasKey(std::string_view key) { return Find(key) != nullptr; }
 

@@ -170,22 +170,14 @@ std::string WebSession::TryAttach(WebRequest& request) {
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &request);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebSession::ReceiveBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebSession::ReceiveHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &request);
-  for (const std::string& line : options.headers) {
-    curl_slist* appended = curl_slist_append(request.m_transfer->headers, line.c_str());
-    if (appended == nullptr) {
-      request.m_transfer.reset();
-      return "cannot add the header " + line;
-    }
-    request.m_transfer->headers = appended;
-  }
-  if (request.m_transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request.m_transfer->headers);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request.m_transfer->errorText);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-
-
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  if (!SetRequestContent(request)) {
+    request.m_transfer.reset();
+    return "out of memory for the request's headers";
+  }
+  // A body goes to the web only, never into a local file.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.m_postBody ? "http,https" : "http,https,file");
   // A server may send us elsewhere on the web, never to a local file.
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -200,6 +192,36 @@ std::string WebSession::TryAttach(WebRequest& request) {
     return curl_multi_strerror(result);
   }
   return "";
+}
+
+bool WebSession::SetRequestContent(WebRequest& request) {
+  Transfer& transfer = *request.m_transfer;
+  if (request.m_postBody) {
+    curl_easy_setopt(transfer.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.m_postBody->size()));
+    curl_easy_setopt(transfer.easy, CURLOPT_POSTFIELDS, request.m_postBody->data());
+    // Without this curl asks the server's leave before a large body and waits a second for servers
+    // that never answer the question.
+    transfer.headers = curl_slist_append(transfer.headers, "Expect:");
+    if (!transfer.headers) return false;
+  }
+  for (const WebHeader& header : request.m_options.headers) {
+    // "Name;" is curl's way of sending a header with an empty value ("Name:" would remove it).
+    const std::string line = header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
+    curl_slist* longer = curl_slist_append(transfer.headers, line.c_str());
+    if (!longer) return false;
+    transfer.headers = longer;
+  }
+  curl_easy_setopt(transfer.easy, CURLOPT_HTTPHEADER, transfer.headers);
+  return true;
+}
+
+void WebSession::ReadResponseHeaders(WebRequest& request) {
+  request.m_responseHeaders.clear();
+  // Request -1 is the last one of the transfer: the answer after any redirects.
+  for (curl_header* header = nullptr;
+       (header = curl_easy_nextheader(request.m_transfer->easy, CURLH_HEADER, -1, header)) != nullptr;) {
+    request.m_responseHeaders.push_back({header->name, header->value});
+  }
 }
 
 void WebSession::Perform() {
@@ -224,6 +246,7 @@ void WebSession::CompleteFinished() {
   for (const auto& [request, result] : finished) {
     if (request->IsDone()) continue;
     ReadResponseInfo(*request);
+    ReadResponseHeaders(*request);
     End(*request, DescribeResult(result, request->m_responseCode, request->m_refusedData,
                                  request->m_transfer->errorText));
   }
@@ -240,6 +263,9 @@ size_t WebSession::ReceiveBody(char* bytes, size_t size, size_t count, void* use
     return CURL_WRITEFUNC_PAUSE;  // curl keeps these bytes and offers them again once resumed
   }
   ReadResponseInfo(request);
+  // The answer's headers are known from its first byte on, for onData to go by (a range asked for
+  // and given, say).
+  if (request.m_downloadedBytes == 0) ReadResponseHeaders(request);
   const size_t length = size * count;
   request.m_downloadedBytes += length;
   if (request.m_expectedBytes > 0) {
@@ -253,19 +279,6 @@ size_t WebSession::ReceiveBody(char* bytes, size_t size, size_t count, void* use
   }
   // onData may have aborted this very request.
   return request.IsDone() ? CURL_WRITEFUNC_ERROR : length;
-}
-
-size_t WebSession::ReceiveHeader(char* bytes, size_t size, size_t count, void* userData) {
-  WebRequest& request = *static_cast<WebRequest*>(userData);
-  const size_t length = size * count;
-  std::string_view line(bytes, length);
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  if (line.starts_with("HTTP/")) {
-    request.m_responseHeaders.clear();  // a new response begins
-  } else if (line.find(':') != std::string_view::npos) {
-    request.m_responseHeaders.emplace_back(line);
-  }
-  return length;
 }
 
 void WebSession::ReadResponseInfo(WebRequest& request) {

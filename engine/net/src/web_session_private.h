@@ -35,9 +35,9 @@ struct Transfer {
 
   CURLM* multi;
   CURL* easy;
-  // The request's own header lines, freed with the transfer.
-  curl_slist* headers = nullptr;
   char errorText[CURL_ERROR_SIZE] = {};
+  // The request's own header lines; curl reads them until the transfer ends.
+  curl_slist* headers = nullptr;
   // curl can hold back the bytes of network transfers only (not of local files).
   bool pausable = false;
   // Holding bytes for the next poll, which resumes it.
@@ -84,10 +84,12 @@ class WebSession final : public PlayerService {
   void CompleteFinished();
   bool DeliveryTimeSpent() const { return std::chrono::steady_clock::now() >= m_deliveryDeadline; }
   static size_t ReceiveBody(char* bytes, size_t size, size_t count, void* userData);
-  // Keeps the header lines of the last response (a redirect's or an interim one's are replaced).
-  static size_t ReceiveHeader(char* bytes, size_t size, size_t count, void* userData);
   // Takes what curl knows of the response so far: its status and announced size.
   static void ReadResponseInfo(WebRequest& request);
+  // Takes the header lines of the last response, once the transfer ended.
+  static void ReadResponseHeaders(WebRequest& request);
+  // Gives curl the request's method, body and header lines; false when curl can not hold them.
+  static bool SetRequestContent(WebRequest& request);
   // Hands `chunk` to onData, or keeps it; false when the transfer must stop.
   static bool Deliver(WebRequest& request, std::span<const uint8_t> chunk);
 

@@ -56,6 +56,11 @@ MonoArray* ToManagedBytes(std::span<const uint8_t> bytes) noexcept {
   return array;
 }
 
+std::string ToBytes(MonoArray* bytes) noexcept {
+  const size_t length = ArrayLength(bytes);
+  return length == 0 ? std::string() : std::string(mono_array_addr(bytes, char, 0), length);
+}
+
 MonoArray* ToManagedStrings(std::span<const std::string> texts) noexcept {
   MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), texts.size());
   for (size_t i = 0; i < texts.size(); ++i) mono_array_setref(array, i, ToManaged(texts[i]));

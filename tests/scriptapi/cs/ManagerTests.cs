@@ -67,7 +67,7 @@ namespace HotFix_Tarvik
         // What a game's first screen does: the update screen goes while the panel loads.
         public static async CTask OpenPanel(string uiPath, string uiNode)
         {
-            Mgr.VersionCheck.Close();
+            _ = Mgr.VersionCheck.Close();
             loaded = await Mgr.UI.LoadUI(uiPath, uiNode);
             note = loaded.Name + " in " + loaded.Transform.Parent.SceneObject.Name + " of " + Mgr.UI.UIRoot.SceneObject.Name +
                    " on " + Mgr.UI.canvas.SceneObject.Name;

@@ -31,6 +31,8 @@ size_t ArrayLength(MonoArray* array) noexcept;
 MonoObject* ArrayObject(MonoArray* array, size_t index) noexcept;
 // A new byte[] holding a copy of `bytes`.
 MonoArray* ToManagedBytes(std::span<const uint8_t> bytes) noexcept;
+// A copy of the contents of a script byte[] (the collector may move the array); "" for null.
+std::string ToBytes(MonoArray* bytes) noexcept;
 // A new string[] of the UTF-8 `texts`, in order.
 MonoArray* ToManagedStrings(std::span<const std::string> texts) noexcept;
 

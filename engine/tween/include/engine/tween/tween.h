@@ -54,6 +54,9 @@ class TweenRunner;
 class Tween {
  public:
   Tween() = default;
+  // The handle of the tween whose Id() is `id`, for code that keeps tweens by number (scripts). Ids
+  // are never reused, so the handle of a tween that has ended does nothing, as any other would.
+  static Tween FromId(uint64_t id) { return Tween(id); }
 
   uint64_t Id() const { return m_id; }
   bool IsNull() const { return m_id == 0; }
