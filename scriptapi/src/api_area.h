@@ -24,5 +24,7 @@ ApiArea UiArea();
 ApiArea ServiceArea();
 ApiArea WebArea();
 ApiArea TweenArea();
+ApiArea GameplayArea();
+ApiArea PoolArea();
 
 }  // namespace Veltra::ScriptApi

@@ -19,6 +19,8 @@ std::vector<ApiArea> Areas() {
       ServiceArea(),
       WebArea(),
       TweenArea(),
+      GameplayArea(),
+      PoolArea(),
   };
 }
 

@@ -19,17 +19,11 @@ headline=$(jq -r .headline "$sample/server/news.json")
 
 # Ends the run through the panel's Quit button and checks it ended with status 0.
 quit_by_button() {
-  local deadline=$((SECONDS + 30)) status found
+  local found
   found=$(grep -F '[ui] dialog:' "$tarvik_log" | grep -F -- "$panel" | tail -1)
   dialog_button=$(grep -oE "\[[1-9]\] Quit" <<<"$found" | head -1 | tr -dc 0-9)
   [ -n "$dialog_button" ] || give_up "no Quit button on screen:"$'\n'"$(cat "$tarvik_log")"
-  type_keys "$dialog_button"
-  while kill -0 "$tarvik_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
-  kill -KILL "$tarvik_pid" 2>/dev/null
-  wait "$tarvik_pid"
-  status=$?
-  [ "$status" -eq 0 ] || fail "Quit did not end the run cleanly (status $status):"$'\n'"$(tail -20 "$tarvik_log")"
-  close_tarvik
+  quit_tarvik "$dialog_button"
 }
 
 serve_sample
