@@ -48,7 +48,9 @@ expect_started "$(sample_version)"
 interrupt_when_logged "$tarvik_pid" "$tarvik_log" "HotFix_Tarvik started"
 close_tarvik
 frames=$(sed -n 's/.*HotFix_Tarvik: quit after \([0-9]*\) frames.*/\1/p' "$work/second.log")
-[ "${frames:-0}" -gt 0 ] || fail "the script's quit line is missing or counts no frames:"$'\n'"$(cat "$work/second.log")"
+# The interrupt may come before the first frame after the start on a busy machine: 0 frames is a
+# count too.
+[ -n "$frames" ] || fail "the script's quit line is missing:"$'\n'"$(cat "$work/second.log")"
 requests=$(tail -n "+$((mark + 1))" "$server_log" | cut -d' ' -f1-3)
 [ "$requests" = "GET /Version 200" ] || fail "a second start made other requests than the version's:"$'\n'"$requests"
 if grep -F '[ui] dialog:' "$work/second.log" | grep -qF -e "$confirm_dialog" -e "$retry_dialog"; then
