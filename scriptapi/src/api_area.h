@@ -26,5 +26,7 @@ ApiArea WebArea();
 ApiArea TweenArea();
 ApiArea GameplayArea();
 ApiArea PoolArea();
+ApiArea AnimatorArea();
+ApiArea HostArea();
 
 }  // namespace Veltra::ScriptApi

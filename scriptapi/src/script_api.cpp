@@ -21,6 +21,8 @@ std::vector<ApiArea> Areas() {
       TweenArea(),
       GameplayArea(),
       PoolArea(),
+      AnimatorArea(),
+      HostArea(),
   };
 }
 

@@ -4,7 +4,8 @@
 # (a localized title, the resource version, the start counter, the monsters of the configuration
 # table); its Popup button opens the popup and Close closes it; News fetches a JSON document from
 # the game server and shows its headline; Language switches the title and the monster names to the
-# next language; Quit ends the player with status 0. A second start counts the run again and keeps
+# next language; Advert loads a reward advert from the desktop's host activity (a Java VM), shows it
+# and shows the reward the host sends back; Quit ends the player with status 0. A second start counts the run again and keeps
 # the language, both from stored settings.
 #
 #   tarvik_sample_game_test.sh <tarvik> <veltra-resserver> <sample build dir>
@@ -37,8 +38,10 @@ press 'A popup, opened with a scale animation' Close 'HotFix_Tarvik: popup close
 press_on_screen "$panel" News "| News: $headline |"
 press_on_screen "$panel" Language "[ui] dialog: タルヴィク | Resource version $(sample_version) |"
 expect_in "$work/first.log" '| Monsters: スライム, コウモリ, トロール |'
+press_on_screen "$panel" Advert '| Reward: gold_100 |'
 quit_by_button
 expect_in_order "$work/first.log" 'HotFix_Tarvik started' 'HotFix_Tarvik: main panel shown' "News: $headline" \
+  'HotFix_Tarvik: reward earned: gold_100' \
   'HotFix_Tarvik: quit after'
 if grep -q 'Initializing resources' <(sed -n '/main panel shown/,$p' "$work/first.log"); then
   fail "the update screen was still shown after the main panel:"$'\n'"$(cat "$work/first.log")"
