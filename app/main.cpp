@@ -22,6 +22,7 @@
 #include "engine/host/java.h"
 #include "engine/present/terminal_presenter.h"
 #include "engine/present/window_presenter.h"
+#include "engine/physics2d/registry.h"
 #include "engine/render/registry.h"
 #include "engine/serialize/scene_document.h"
 #include "engine/ui/registry.h"
@@ -224,6 +225,7 @@ int main(int argc, char** argv) {
     Veltra::RegisterShellComponents();
     Engine::RegisterUiComponents();
     Engine::RegisterRenderComponents();
+    Engine::RegisterPhysics2DComponents();
     // Before the player, which logs from its start, and ending after it.
     LogOutput logOutput(arguments->player.dataDir / "tarvik.log");
     Engine::Player player(arguments->player);
