@@ -24,8 +24,6 @@ namespace HotFix_Tarvik
         const int MonsterHitPoints = 2;
         // The pool never grows: a wave larger than this is cut to it.
         const int MonsterPoolSize = 8;
-        // Collision sides of ColliderData.Group, as the templates set them.
-        const int MonsterGroup = 2;
 
         class Monster
         {
@@ -169,7 +167,6 @@ namespace HotFix_Tarvik
                 if (body == null) break;
                 ColliderData tag = body.GetComponent<ColliderData>();
                 tag.Id = ++nextMonsterId;
-                tag.Group = MonsterGroup;
                 body.Transform.Position = terrain.RandomPoint(ScreenMargin);
                 monsters[tag.Id] = new Monster { body = body, hitPoints = MonsterHitPoints };
             }
