@@ -99,8 +99,15 @@ void Lifecycle::CollectComponents(SceneObject& root, std::vector<Component*>& ou
 void Lifecycle::SyncTree(SceneObject& root) {
   // Callbacks may rearrange the hierarchy, so walk a snapshot; components added meanwhile
   // synchronise themselves when they are attached.
-  std::vector<Component*> components;
+  World& world = TheWorld();
+  if (world.syncDepth == world.syncSnapshots.size()) world.syncSnapshots.emplace_back();
+  std::vector<Component*>& components = world.syncSnapshots[world.syncDepth];
+  components.clear();
   CollectComponents(root, components);
+  struct Level {
+    size_t& depth;
+    ~Level() { --depth; }
+  } level{++world.syncDepth};
   for (Component* component : components) Sync(*component);
 }
 

@@ -2,6 +2,7 @@
 // The world of one player run: every scene, the components in creation order, and the lifecycle
 // rules that decide which callback a component gets next. Lifecycle is the one place allowed to
 // touch the private state of objects, components, scene objects and scenes.
+#include <deque>
 #include <exception>
 #include <memory>
 #include <string>
@@ -34,6 +35,12 @@ struct World {
 
   int openBatches = 0;
   std::vector<Component*> held;
+
+  // SyncTree's snapshots, one per nesting level (a callback may switch objects itself), kept
+  // between calls so that switching objects on and off (pools, screens) allocates nothing once
+  // they have their size. A deque, so that a deeper level never moves a shallower one's list.
+  std::deque<std::vector<Component*>> syncSnapshots;
+  size_t syncDepth = 0;
 };
 
 struct Lifecycle {
