@@ -186,6 +186,8 @@ void WindowPresenter::PresentFrame() { m_state->OnFrameEnd(); }
 
 float WindowPresenter::Scale() const noexcept { return m_state->scale; }
 
+int WindowPresenter::AwaitedAtlases() const noexcept { return m_state->sprites->AwaitedAtlases(); }
+
 void WindowPresenter::SaveScreenshot(const std::filesystem::path& path) const {
   // What was presented may be gone from the back buffer, so the frame is drawn again to read it.
   m_state->Draw();

@@ -73,6 +73,9 @@ class WindowPresenter {
   void SaveScreenshot(const std::filesystem::path& path) const;
   // Window pixels per screen pixel.
   [[nodiscard]] float Scale() const noexcept;
+  // Atlases asked for through SpriteAtlasRequests that have had no answer yet: until then their
+  // sprites are drawn as flat colour (a screenshot waits for none to be left).
+  [[nodiscard]] int AwaitedAtlases() const noexcept;
 
  private:
   struct State;
