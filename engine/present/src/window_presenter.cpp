@@ -141,7 +141,7 @@ struct WindowPresenter::State {
     PaintContext context{renderer.get(), &*sprites, &*texts, scale, static_cast<float>(Screen::Height()), ++frame};
     world.Paint(context);
     canvases.Paint(context);
-    for (const Rect& cutout : Screen::Cutouts()) PaintQuad(context, context.ToWindow(cutout), kCutout, {});
+    for (const Rect& cutout : Screen::Cutouts()) PaintQuad(context, Placement::Of(cutout), kCutout, {});
     texts->Trim(frame);
   }
 
