@@ -77,7 +77,7 @@ void CanvasPainter::Collect(const SceneObject& object, int sortingOrder, int can
 
 void CanvasPainter::Paint(PaintContext& context) {
   m_items.clear();
-  const std::vector<Canvas*> canvases = Canvas::ActiveCanvases();
+  const std::vector<Canvas*>& canvases = Canvas::ActiveCanvases();
   for (size_t rank = 0; rank < canvases.size(); ++rank) {
     const Canvas* canvas = canvases[rank];
     if (canvas->IsRootCanvas()) Collect(canvas->Owner(), canvas->SortingOrder(), static_cast<int>(rank));

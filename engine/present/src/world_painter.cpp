@@ -73,7 +73,7 @@ void WorldPainter::Paint(PaintContext& context) {
   const auto collectRoots = [this](const Scene& scene) {
     for (size_t i = 0; i < scene.RootCount(); ++i) Collect(*scene.Root(i));
   };
-  for (const Scene* scene : SceneManager::LoadedScenes()) collectRoots(*scene);
+  for (size_t i = 0; i < SceneManager::LoadedSceneCount(); ++i) collectRoots(SceneManager::LoadedScene(i));
   collectRoots(SceneManager::PersistentScene());
   std::ranges::sort(m_items, [](const Item& a, const Item& b) {
     if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
