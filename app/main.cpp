@@ -21,6 +21,7 @@
 #include "engine/host/java.h"
 #include "engine/present/terminal_presenter.h"
 #include "engine/present/window_presenter.h"
+#include "engine/physics2d/registry.h"
 #include "engine/render/registry.h"
 #include "engine/serialize/scene_document.h"
 #include "engine/ui/registry.h"
@@ -216,6 +217,7 @@ int main(int argc, char** argv) {
     Veltra::RegisterShellComponents();
     Engine::RegisterUiComponents();
     Engine::RegisterRenderComponents();
+    Engine::RegisterPhysics2DComponents();
     Engine::Player player(arguments->player);
     // Declared after the player so that they go first: they unhook themselves and give the terminal
     // or the window back.
