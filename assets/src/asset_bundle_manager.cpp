@@ -60,6 +60,13 @@ void AssetBundleManager::RestoreStartState() {
   m_SimulatedAssets.clear();
 }
 
+void AssetBundleManager::StartOver() {
+  for (auto& [name, loaded] : m_LoadedAssetBundles) {
+    if (Engine::AssetBundle* engineBundle = loaded.m_AssetBundle.Get()) engineBundle->Unload(false);
+  }
+  RestoreStartState();
+}
+
 std::string AssetBundleManager::GetStreamingAssetsDirectoryForAssetBundleServer() {
   if (Engine::Application::IsEditor()) {
     std::string directory = std::filesystem::current_path().string();
@@ -223,9 +230,12 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::Initialize() 
 }
 
 std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::Initialize(std::string manifestAssetBundleName) {
-  Engine::SceneObject* driver = Engine::SceneObject::Create(DriverName);
-  driver->AddComponent<AssetBundleManager>();
-  driver->MarkPersistent();
+  // After StartOver the driver of the first start is still there: one driver steps the downloads.
+  if (Engine::SceneObject::Find(DriverName) == nullptr) {
+    Engine::SceneObject* driver = Engine::SceneObject::Create(DriverName);
+    driver->AddComponent<AssetBundleManager>();
+    driver->MarkPersistent();
+  }
   if (!m_SimulationSourceDirectory.empty()) return nullptr;
   LoadAssetBundle(manifestAssetBundleName, true);
   return Track(std::make_shared<AssetBundleLoadManifestOperation>(std::move(manifestAssetBundleName), ManifestAssetName,
