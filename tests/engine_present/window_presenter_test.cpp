@@ -1,6 +1,7 @@
 // The window presenter under Xvfb: a world frame of sprites (atlas pixels, a flat atlas without
-// pixels, tints, flips, sorting) and a label over a canvas, compared with a reference image; a
-// click, a resize and closing the window pushed through SDL's event queue.
+// pixels, tints, flips, sorting) and a label over a canvas, and a canvas frame of nested canvases
+// and turned, filled and mirrored rects, each compared with a reference image; a click, a drag, a
+// touch, a resize and closing the window pushed through SDL's event queue.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -124,6 +125,77 @@ TEST_F(WindowPresenterTest, AWorldFrameDrawsSpritesInSortingOrderWithTintsFlipsF
   presenter->SaveScreenshot(Shot("world_frame.png"));
   SpriteAtlasRequests::Unsubscribe(atlasSubscription);
   EXPECT_TRUE(MatchesReference(Shot("world_frame.png"), TARVIK_PRESENT_REFERENCES "/world_frame.png"));
+}
+
+// The colour of the window pixel over screen point `at` (canvas units are screen pixels here).
+Color PixelColor(const PixelImage& shot, Vector2 at) {
+  const size_t index = (static_cast<size_t>(shot.height - 1 - static_cast<int>(at.y)) * shot.width + static_cast<int>(at.x)) * 4;
+  return {shot.rgba[index] / 255.0f, shot.rgba[index + 1] / 255.0f, shot.rgba[index + 2] / 255.0f, 1};
+}
+
+TEST_F(WindowPresenterTest, CanvasesDrawNestedCanvasesByTheirOwnOrderAndTurnedFilledAndMirroredRects) {
+  ServeAtlases();
+  // Three overlapping squares: red in a nested canvas of order 5 under the root canvas (order 0),
+  // blue after it in the root canvas's hierarchy, green in a second root canvas of order 2.
+  // Drawn as they are hit: red over green over blue.
+  SceneObject* red = MakeImage("Red", canvasObject, {-140, 80}, {80, 80});
+  red->AddComponent<Canvas>()->SetSortingOrder(5);
+  red->GetComponent<Image>()->SetColor({0.9f, 0.1f, 0.1f, 1});
+  MakeImage("Blue", canvasObject, {-120, 60}, {80, 80})->GetComponent<Image>()->SetColor({0.1f, 0.2f, 0.9f, 1});
+  SceneObject* front = SceneObject::Create("Front");
+  front->AddComponent<RectTransform>();
+  front->AddComponent<Canvas>()->SetSortingOrder(2);
+  MakeImage("Green", front, {-100, 40}, {80, 80})->GetComponent<Image>()->SetColor({0.1f, 0.8f, 0.2f, 1});
+
+  const auto turn = [](SceneObject* object, float degrees) {
+    object->GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, degrees));
+    return object;
+  };
+  // A flat bar turned by 45 degrees, a sprite by 30, a sprite filled half-way turned by 90 (its
+  // left half, now the lower), a mirrored sprite (its stripe on the right), a turned text.
+  turn(MakeImage("Bar", canvasObject, {110, 80}, {120, 20}), 45)->GetComponent<Image>()->SetColor({1, 0.6f, 0.1f, 1});
+  turn(MakeImage("Turned", canvasObject, {-150, -80}, {60, 60}), 30)->GetComponent<Image>()->SetSprite("Units/Square");
+  auto* filled = turn(MakeImage("Filled", canvasObject, {-60, -80}, {60, 60}), 90)->GetComponent<Image>();
+  filled->SetSprite("Units/Square");
+  filled->SetFilled(true);
+  filled->SetFillAmount(0.5f);
+  SceneObject* mirrored = MakeImage("Mirrored", canvasObject, {30, -80}, {60, 60});
+  mirrored->GetComponent<Image>()->SetSprite("Units/Square");
+  mirrored->GetTransform().SetLocalScale({-1, 1, 1});
+  auto* text = turn(MakePanel("Text", canvasObject, {100, -80}, {120, 30}), 90)->AddComponent<Text>();
+  text->SetText("Turned");
+  text->SetFontSize(20);
+  // A world sprite turned by 45 degrees through its parent's 30 and its own 15.
+  auto* camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+  camera->SetPrimary(true);
+  camera->SetOrthographicSize(1.5f);
+  SceneObject* parent = SceneObject::Create("Parent");
+  parent->GetTransform().SetPosition({1.6f, -0.8f, 0});
+  parent->GetTransform().SetRotation(Quaternion::Euler(0, 0, 30));
+  SpriteRenderer* sprite = AddSprite("Units", "Square", {1.6f, -0.8f, 0}, 0);
+  sprite->Owner().SetParent(parent, true);
+  turn(&sprite->Owner(), 15);
+
+  Open();
+  player->Step(kFrame);
+  player->Step(kFrame);
+  presenter->SaveScreenshot(Shot("canvas_frame.png"));
+  SpriteAtlasRequests::Unsubscribe(atlasSubscription);
+  EXPECT_TRUE(MatchesReference(Shot("canvas_frame.png"), TARVIK_PRESENT_REFERENCES "/canvas_frame.png"));
+
+  // What a click reaches is what the window shows on top: where the squares overlap, and on the
+  // turned bar past the corner an upright one would have.
+  const PixelImage shot = ReadPngFile(Shot("canvas_frame.png"));
+  const Vector2 centre{200, 150};
+  for (const Vector2 at : {Vector2{-130, 60}, Vector2{-90, 50}, Vector2{-150, 30}, Vector2{145, 115}}) {
+    const std::vector<Graphic*> hits = Canvas::RaycastAll(centre + at);
+    ASSERT_FALSE(hits.empty()) << at.x << ", " << at.y;
+    const Color shown = PixelColor(shot, centre + at);
+    const Color top = hits.front()->GetColor();
+    EXPECT_NEAR(shown.r, top.r, 0.02f) << hits.front()->Owner().Name();
+    EXPECT_NEAR(shown.g, top.g, 0.02f) << hits.front()->Owner().Name();
+    EXPECT_NEAR(shown.b, top.b, 0.02f) << hits.front()->Owner().Name();
+  }
 }
 
 TEST_F(WindowPresenterTest, AClickInTheWindowReachesTheButtonUnderItThroughTheEventRouter) {

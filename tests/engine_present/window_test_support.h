@@ -11,12 +11,15 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/assets/png_image.h"
+#include "engine/core/screen.h"
 #include "engine/present/window_presenter.h"
+#include "engine/ui/rect_transform.h"
 #include "virtual_display.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -67,6 +70,15 @@ inline void PushClick(int x, int y) {
     button.button.y = y;
     SDL_PushEvent(&button);
   }
+}
+
+// A click at the centre of `rect` in `presenter`'s window, through SDL's queue.
+inline void PushClickOn(const RectTransform& rect, const WindowPresenter& presenter) {
+  const auto corners = rect.WorldCorners();
+  const float x = (corners[0].x + corners[2].x) / 2;
+  const float y = (corners[0].y + corners[2].y) / 2;
+  PushClick(static_cast<int>(std::lround(x * presenter.Scale())),
+            static_cast<int>(std::lround((static_cast<float>(Screen::Height()) - y) * presenter.Scale())));
 }
 
 // Largest difference of any channel between the two pixels at `index` (in pixels).

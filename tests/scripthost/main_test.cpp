@@ -32,20 +32,6 @@ class MainScriptTest : public ScriptHostTest {
     return Engine::Testing::StepUntil(*player, [] { return Main::I->isStart; }, {.deltaSeconds = 0.016f},
                                       "the script's start");
   }
-  // The package ships every sample bundle inside, listed in its built-in manifest, and the check
-  // runs switched off: the start-up takes the built-in manifest without asking a server.
-  void ShipSampleBundlesInside() {
-    const std::filesystem::path inside = PackageDir() / "StreamingAssets/Android";
-    std::filesystem::create_directories(inside.parent_path());
-    std::filesystem::copy(SAMPLE_SERVER_DIR, inside, std::filesystem::copy_options::recursive);
-    std::string manifest = Engine::Testing::ReadFile(inside / "ABFiles.txt");
-    for (size_t at; (at = manifest.find("|False|")) != std::string::npos;) manifest.replace(at, 7, "|True|");
-    WriteFile(inside / "ABFiles.txt", manifest);
-    std::filesystem::create_directories(PackageDir() / "Resources/VersionCheck");
-    std::filesystem::copy_file(SAMPLE_RESOURCES_DIR "/VersionCheck/VersionCheckUI.prefab",
-                               PackageDir() / "Resources/VersionCheck/VersionCheckUI.prefab");
-    AppSetting::IsVersionCheck = false;
-  }
   ScriptValue Script(const char* method) { return Mgr::ILR->Invoke("HotFix_Tarvik.Main", method); }
   static bool Logged(const LogCapture& log, std::string_view part) {
     for (const auto& [type, message] : log.Lines()) {

@@ -86,6 +86,19 @@ void ScriptHostTest::PrepareBundleLoad() {
   ASSERT_EQ(RunToEnd(bundles), nullptr);
 }
 
+void ScriptHostTest::ShipSampleBundlesInside() {
+  const std::filesystem::path inside = PackageDir() / "StreamingAssets/Android";
+  std::filesystem::create_directories(inside.parent_path());
+  std::filesystem::copy(SAMPLE_SERVER_DIR, inside, std::filesystem::copy_options::recursive);
+  std::string manifest = Engine::Testing::ReadFile(inside / "ABFiles.txt");
+  for (size_t at; (at = manifest.find("|False|")) != std::string::npos;) manifest.replace(at, 7, "|True|");
+  WriteFile(inside / "ABFiles.txt", manifest);
+  std::filesystem::create_directories(PackageDir() / "Resources/VersionCheck");
+  std::filesystem::copy_file(SAMPLE_RESOURCES_DIR "/VersionCheck/VersionCheckUI.prefab",
+                             PackageDir() / "Resources/VersionCheck/VersionCheckUI.prefab");
+  AppSetting::IsVersionCheck = false;
+}
+
 std::vector<std::string> ScriptHostTest::Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   size_t start = 0;

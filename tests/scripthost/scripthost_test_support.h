@@ -39,6 +39,9 @@ class ScriptHostTest : public ShellTest {
 
   // Release mode, the bundles registered, the managers made and the bundle system initialised.
   void PrepareBundleLoad();
+  // The package ships every sample bundle inside, listed in its built-in manifest, and the check
+  // runs switched off: the start-up takes the built-in manifest without asking a server.
+  void ShipSampleBundlesInside();
 
   static std::vector<std::string> Split(const std::string& text, char separator);
 

@@ -16,7 +16,6 @@ namespace Veltra::Testing {
 namespace {
 
 using Engine::Testing::MatchesReference;
-using Engine::Testing::PushClick;
 using Engine::Testing::SharedDisplay;
 
 // Window pixels per screen pixel: the 1000 x 2000 test screen becomes a 400 x 800 window.
@@ -48,11 +47,6 @@ class UpdateScreenWindowTest : public UpdateScreenTest {
   std::filesystem::path Shot(const char* name) const { return PackageDir().parent_path() / name; }
   static std::filesystem::path Reference(const char* name) { return std::filesystem::path(TARVIK_UPDATE_REFERENCES) / name; }
 
-  // A screen point as the window's pixel (origin top-left).
-  static std::pair<int, int> WindowPixel(Engine::Vector2 screen) {
-    return {static_cast<int>(screen.x * kScale), static_cast<int>((2000 - screen.y) * kScale)};
-  }
-
   VersionCheckUI* ui = nullptr;
   std::optional<Engine::WindowPresenter> presenter;
 };
@@ -77,8 +71,7 @@ TEST_F(UpdateScreenWindowTest, ClickingTheDialogsOkInTheWindowClosesItAndRunsIts
   int confirms = 0;
   ui->Confirm([&] { ++confirms; }, nullptr, "content", "title", true);
   StepSeconds(0.5f);
-  const auto [x, y] = WindowPixel(Centre(*ui->btnConfirm));
-  PushClick(x, y);
+  Engine::Testing::PushClickOn(*ui->btnConfirm->Owner().GetComponent<Engine::RectTransform>(), *presenter);
   StepSeconds(0.5f);  // the press, then the dialog's closing animation
   EXPECT_EQ(confirms, 1);
   EXPECT_FALSE(ExtensionMethods::IsVisible(*ui->goConfirm));

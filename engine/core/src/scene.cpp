@@ -35,6 +35,10 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
   return scenes;
 }
 
+size_t SceneManager::LoadedSceneCount() { return Lifecycle::TheWorld().loaded.size(); }
+
+Scene& SceneManager::LoadedScene(size_t index) { return *Lifecycle::TheWorld().loaded.at(index); }
+
 Scene& SceneManager::PersistentScene() { return *Lifecycle::TheWorld().persistent; }
 
 Scene& SceneManager::LoadScene(std::string name, SceneLoadMode mode, const Builder& build) {

@@ -1,5 +1,7 @@
-// Drawing the canvases: root canvases by sorting order, each object's graphics in component order,
-// children after their parent.
+// Drawing the canvases: every object below an enabled root canvas takes the sorting order of the
+// nearest enabled canvas at or above it (a nested canvas brings its own, as hit tests see it), and
+// objects are drawn by that order, then by their root canvas's enable order, then in hierarchy
+// order (children after their parent), each object's graphics in component order.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -17,80 +19,75 @@ namespace {
 // The fill of a slider that has no fill rect of its own to show its value.
 constexpr Color kSliderFill{0.3f, 0.75f, 0.45f, 1};
 
-Rect ScreenRect(const RectTransform& rect) {
+Placement ScreenPlacement(const RectTransform& rect) {
   const auto corners = rect.WorldCorners();
-  const float left = std::min(corners[0].x, corners[2].x);
-  const float bottom = std::min(corners[0].y, corners[2].y);
-  return {left, bottom, std::abs(corners[2].x - corners[0].x), std::abs(corners[2].y - corners[0].y)};
+  return Placement::FromCorners({corners[0].x, corners[0].y}, {corners[1].x, corners[1].y}, {corners[3].x, corners[3].y});
 }
 
-void PaintImage(PaintContext& context, const Image& image, const Rect& rect) {
+void PaintImage(PaintContext& context, const Image& image, const Placement& placement) {
   const SpriteSource sprite = image.Sprite().empty() ? SpriteSource{} : context.sprites->FindByPath(image.Sprite());
-  Rect shown = rect;
+  Placement shown = placement;
   SDL_Rect part = sprite.rect;
   if (image.Filled()) {
-    shown.width *= image.FillAmount();
+    shown = placement.LeftPart(image.FillAmount());
     part.w = static_cast<int>(static_cast<float>(part.w) * image.FillAmount());
   }
   if (shown.width <= 0 || shown.height <= 0) return;
-  PaintQuad(context, context.ToWindow(shown), image.GetColor(), sprite, sprite.texture ? &part : nullptr);
+  PaintQuad(context, shown, image.GetColor(), sprite, sprite.texture ? &part : nullptr);
 }
 
 // Font sizes are in the canvas's units: the canvas scaler's factor and any scale on the way down
 // (a dialog growing in) scale the glyphs as they scale the rect.
-void PaintText(PaintContext& context, const Text& text, const Rect& rect) {
+void PaintText(PaintContext& context, const Text& text, const Placement& placement) {
   const float scale = std::abs(text.Owner().GetTransform().WorldScale().y);
-  if (rect.width <= 0 || rect.height <= 0 || scale <= 0) return;
+  if (placement.width <= 0 || placement.height <= 0 || scale <= 0) return;
   const TextLook look{text.GetText(), text.FontSize(), context.scale * scale, text.GetColor(), text.RichText(), text.Alignment()};
-  context.texts->Draw(text.Id(), look, context.ToWindow(rect), context.frame);
+  context.texts->Draw(text.Id(), look, context.ToWindow(placement), RendererAngle(placement), context.frame);
 }
 
-void PaintSliderFill(PaintContext& context, const Slider& slider, const Rect& rect) {
+void PaintSliderFill(PaintContext& context, const Slider& slider, const Placement& placement) {
   if (slider.FillRect()) return;  // the fill rect's own image shows the value
-  Rect fill = rect;
-  fill.width *= slider.NormalizedValue();
+  const Placement fill = placement.LeftPart(slider.NormalizedValue());
   if (fill.width <= 0) return;
-  PaintQuad(context, context.ToWindow(fill), kSliderFill, {});
+  PaintQuad(context, fill, kSliderFill, {});
 }
 
 void PaintObject(PaintContext& context, const SceneObject& object) {
-  if (!object.IsActiveInHierarchy()) return;
-  if (const auto* rectTransform = object.GetComponent<RectTransform>()) {
-    const Rect rect = ScreenRect(*rectTransform);
-    object.ForEachComponent<Graphic>([&](const Graphic& graphic) {
-      if (!graphic.IsEnabled()) return;
-      if (const auto* image = dynamic_cast<const Image*>(&graphic)) PaintImage(context, *image, rect);
-      if (const auto* text = dynamic_cast<const Text*>(&graphic)) PaintText(context, *text, rect);
-    });
-    object.ForEachComponent<Slider>([&](const Slider& slider) {
-      if (slider.IsEnabled()) PaintSliderFill(context, slider, rect);
-    });
-  }
-  for (size_t i = 0; i < object.ChildCount(); ++i) PaintObject(context, *object.Child(i));
+  const auto* rectTransform = object.GetComponent<RectTransform>();
+  if (!rectTransform) return;
+  const Placement placement = ScreenPlacement(*rectTransform);
+  object.ForEachComponent<Graphic>([&](const Graphic& graphic) {
+    if (!graphic.IsEnabled()) return;
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) PaintImage(context, *image, placement);
+    if (const auto* text = dynamic_cast<const Text*>(&graphic)) PaintText(context, *text, placement);
+  });
+  object.ForEachComponent<Slider>([&](const Slider& slider) {
+    if (slider.IsEnabled()) PaintSliderFill(context, slider, placement);
+  });
 }
 
 }  // namespace
 
-void CanvasPainter::Paint(PaintContext& context) {
-  std::vector<Canvas*> roots = Canvas::ActiveCanvases();
-  std::erase_if(roots, [](const Canvas* canvas) { return !canvas->IsRootCanvas(); });
-  // Stable: among equal orders the canvas enabled earlier is drawn first, further back.
-  std::ranges::stable_sort(roots, {}, &Canvas::SortingOrder);
-  for (const Canvas* canvas : roots) PaintObject(context, canvas->Owner());
+void CanvasPainter::Collect(const SceneObject& object, int sortingOrder, int canvasRank) {
+  if (!object.IsActiveInHierarchy()) return;
+  if (const auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsEnabled()) sortingOrder = canvas->SortingOrder();
+  m_items.push_back({&object, sortingOrder, canvasRank, static_cast<int>(m_items.size())});
+  for (size_t i = 0; i < object.ChildCount(); ++i) Collect(*object.Child(i), sortingOrder, canvasRank);
 }
 
-void PaintQuad(const PaintContext& context, const SDL_FRect& target, Color color, const SpriteSource& sprite,
-               const SDL_Rect* sourcePart, SDL_RendererFlip flip) {
-  if (color.a <= 0) return;
-  if (sprite.texture) {
-    SDL_SetTextureColorMod(sprite.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-    SDL_SetTextureAlphaMod(sprite.texture, ToByte(color.a));
-    SDL_RenderCopyExF(context.renderer, sprite.texture, sourcePart ? sourcePart : &sprite.rect, &target, 0, nullptr, flip);
-    return;
+void CanvasPainter::Paint(PaintContext& context) {
+  m_items.clear();
+  const std::vector<Canvas*>& canvases = Canvas::ActiveCanvases();
+  for (size_t rank = 0; rank < canvases.size(); ++rank) {
+    const Canvas* canvas = canvases[rank];
+    if (canvas->IsRootCanvas()) Collect(canvas->Owner(), canvas->SortingOrder(), static_cast<int>(rank));
   }
-  SDL_SetRenderDrawBlendMode(context.renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(context.renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
-  SDL_RenderFillRectF(context.renderer, &target);
+  std::ranges::sort(m_items, [](const Item& a, const Item& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.canvasRank != b.canvasRank) return a.canvasRank < b.canvasRank;
+    return a.index < b.index;
+  });
+  for (const Item& item : m_items) PaintObject(context, *item.object);
 }
 
 }  // namespace Engine::Internal

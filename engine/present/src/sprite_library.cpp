@@ -18,10 +18,13 @@ SpriteSource SpriteLibrary::Find(std::string_view tag, std::string_view name) {
     atlas = m_atlases.emplace(std::string(tag), Atlas{}).first;
     std::weak_ptr<SpriteLibrary*> self = m_self;
     const std::string key(tag);
-    SpriteAtlasRequests::Request(key, [self, key](SpriteAtlas* answer) {
+    ++m_awaited;
+    // A null answer (no such atlas) leaves the tag without sprites: they are drawn as flat colour.
+    const bool taken = SpriteAtlasRequests::Request(key, [self, key](SpriteAtlas* answer) {
       const auto library = self.lock();
-      if (library && answer) (*library)->Add(key, *answer);
+      if (library) (*library)->Answer(key, answer);
     });
+    if (!taken) --m_awaited;  // no handler: no answer will come
   }
   if (!atlas->second.arrived) return {};
   const auto rect = atlas->second.rects.find(name);
@@ -33,6 +36,13 @@ SpriteSource SpriteLibrary::FindByPath(std::string_view path) {
   const size_t slash = path.find('/');
   if (slash == std::string_view::npos) return {};
   return Find(path.substr(0, slash), path.substr(slash + 1));
+}
+
+void SpriteLibrary::Answer(const std::string& tag, const SpriteAtlas* answer) {
+  Atlas& atlas = m_atlases[tag];
+  if (!atlas.answered) --m_awaited;
+  atlas.answered = true;
+  if (answer) Add(tag, *answer);
 }
 
 void SpriteLibrary::Add(const std::string& tag, const SpriteAtlas& source) {

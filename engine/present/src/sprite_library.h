@@ -30,11 +30,16 @@ class SpriteLibrary {
   SpriteSource Find(std::string_view tag, std::string_view name);
   // An Image's sprite, "Tag/Name".
   SpriteSource FindByPath(std::string_view path);
-  // Takes an atlas's sprites and pixels now, as an answer to a request would.
-  void Add(const std::string& tag, const SpriteAtlas& atlas);
+  // Atlases asked for that a handler took and has not answered yet.
+  [[nodiscard]] int AwaitedAtlases() const noexcept { return m_awaited; }
 
  private:
+  // Takes a request's answer: the atlas's sprites and pixels, or none (null).
+  void Answer(const std::string& tag, const SpriteAtlas* answer);
+  void Add(const std::string& tag, const SpriteAtlas& atlas);
+
   struct Atlas {
+    bool answered = false;  // several handlers may answer one request
     bool arrived = false;
     TextureHandle texture;
     std::map<std::string, SDL_Rect, std::less<>> rects;
@@ -42,6 +47,7 @@ class SpriteLibrary {
 
   SDL_Renderer* m_renderer;
   std::map<std::string, Atlas, std::less<>> m_atlases;
+  int m_awaited = 0;
   // Answers that come after the library is gone are dropped.
   std::shared_ptr<SpriteLibrary*> m_self;
 };

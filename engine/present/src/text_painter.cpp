@@ -139,7 +139,7 @@ bool TextPainter::Matches(const Entry& entry, const TextLook& look, int wrapWidt
          entry.rich == look.rich && entry.wrapWidth == wrapWidth;
 }
 
-void TextPainter::Draw(ObjectId owner, const TextLook& look, const SDL_FRect& box, uint64_t frame) {
+void TextPainter::Draw(ObjectId owner, const TextLook& look, const SDL_FRect& box, double angle, uint64_t frame) {
   if (look.text.empty() || look.color.a <= 0) return;
   const int wrapWidth = std::max(1, static_cast<int>(std::lround(box.w)));
   Entry& entry = m_entries[owner];
@@ -152,7 +152,12 @@ void TextPainter::Draw(ObjectId owner, const TextLook& look, const SDL_FRect& bo
   // glyphs by a pixel, which drops or doubles columns of them.
   const SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), entry.width, entry.height};
   SDL_SetTextureAlphaMod(entry.texture.get(), ToByte(look.color.a));
-  SDL_RenderCopy(m_renderer, entry.texture.get(), nullptr, &target);
+  if (angle == 0) {
+    SDL_RenderCopy(m_renderer, entry.texture.get(), nullptr, &target);
+    return;
+  }
+  const SDL_Point pivot{static_cast<int>(std::lround(box.x + box.w / 2)) - target.x, static_cast<int>(std::lround(box.y + box.h / 2)) - target.y};
+  SDL_RenderCopyEx(m_renderer, entry.texture.get(), nullptr, &target, angle, &pivot, SDL_FLIP_NONE);
 }
 
 void TextPainter::Render(Entry& entry, const TextLook& look, int wrapWidth) {

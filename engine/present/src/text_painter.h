@@ -30,9 +30,10 @@ class TextPainter {
   TextPainter(SDL_Renderer* renderer, std::filesystem::path fontPath);
   ~TextPainter();
 
-  // Draws the text inside `box` (render coordinates), wrapped to its width. `frame` counts the
-  // presenter's frames, for freeing entries that are no longer drawn.
-  void Draw(ObjectId owner, const TextLook& look, const SDL_FRect& box, uint64_t frame);
+  // Draws the text inside `box` (render coordinates), wrapped to its width, and turned about the
+  // box's centre by `angle` degrees clockwise. `frame` counts the presenter's frames, for freeing
+  // entries that are no longer drawn.
+  void Draw(ObjectId owner, const TextLook& look, const SDL_FRect& box, double angle, uint64_t frame);
   // Frees the entries not drawn in the last few frames.
   void Trim(uint64_t frame);
 

@@ -141,7 +141,7 @@ struct WindowPresenter::State {
     PaintContext context{renderer.get(), &*sprites, &*texts, scale, static_cast<float>(Screen::Height()), ++frame};
     world.Paint(context);
     canvases.Paint(context);
-    for (const Rect& cutout : Screen::Cutouts()) PaintQuad(context, context.ToWindow(cutout), kCutout, {});
+    for (const Rect& cutout : Screen::Cutouts()) PaintQuad(context, Placement::Of(cutout), kCutout, {});
     texts->Trim(frame);
   }
 
@@ -185,6 +185,8 @@ WindowPresenter::~WindowPresenter() {
 void WindowPresenter::PresentFrame() { m_state->OnFrameEnd(); }
 
 float WindowPresenter::Scale() const noexcept { return m_state->scale; }
+
+int WindowPresenter::AwaitedAtlases() const noexcept { return m_state->sprites->AwaitedAtlases(); }
 
 void WindowPresenter::SaveScreenshot(const std::filesystem::path& path) const {
   // What was presented may be gone from the back buffer, so the frame is drawn again to read it.

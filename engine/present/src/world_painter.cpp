@@ -15,30 +15,39 @@ namespace {
 // World-space labels are laid out on one line up to this many screen pixels.
 constexpr float kLabelWidth = 2048;
 
-void PaintSprite(PaintContext& context, const Camera& camera, const SpriteRenderer& renderer, float pixelsPerUnit) {
+// Where a point in the transform's own space lands on the screen.
+Vector2 OnScreen(const Camera& camera, const Transform& transform, float x, float y) {
+  const Vector3 point = camera.WorldToScreenPoint(transform.LocalToWorld({x, y, 0}));
+  return {point.x, point.y};
+}
+
+// The sprite's rect in world units about its pivot (the centre), placed by its transform and seen
+// through the camera: position, rotation, scale and mirrors of the whole chain of parents.
+void PaintSprite(PaintContext& context, const Camera& camera, const SpriteRenderer& renderer) {
   const SpriteReference& reference = renderer.Sprite();
   if (reference.IsEmpty()) return;
   const SpriteSource sprite = context.sprites->Find(reference.atlasTag, reference.spriteName);
   if (!sprite.known) return;
   const Transform& transform = renderer.Owner().GetTransform();
-  const Vector3 scale = transform.WorldScale();
-  const Vector3 centre = camera.WorldToScreenPoint(transform.Position());
-  const float width = static_cast<float>(sprite.rect.w) / WindowPresenter::kPixelsPerUnit * std::abs(scale.x) * pixelsPerUnit;
-  const float height = static_cast<float>(sprite.rect.h) / WindowPresenter::kPixelsPerUnit * std::abs(scale.y) * pixelsPerUnit;
-  const Rect onScreen{centre.x - width / 2, centre.y - height / 2, width, height};
-  // A negative scale mirrors, as a flip does; both together cancel out.
-  const bool flipX = renderer.FlipX() != (scale.x < 0);
-  const bool flipY = renderer.FlipY() != (scale.y < 0);
-  const auto flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
-  PaintQuad(context, context.ToWindow(onScreen), renderer.GetColor(), sprite, nullptr, flip);
+  const float halfWidth = static_cast<float>(sprite.rect.w) / WindowPresenter::kPixelsPerUnit / 2;
+  const float halfHeight = static_cast<float>(sprite.rect.h) / WindowPresenter::kPixelsPerUnit / 2;
+  const Placement placement = Placement::FromCorners(OnScreen(camera, transform, -halfWidth, -halfHeight),
+                                                     OnScreen(camera, transform, -halfWidth, halfHeight),
+                                                     OnScreen(camera, transform, halfWidth, -halfHeight));
+  const auto flip = static_cast<SDL_RendererFlip>((renderer.FlipX() ? SDL_FLIP_HORIZONTAL : 0) | (renderer.FlipY() ? SDL_FLIP_VERTICAL : 0));
+  PaintQuad(context, placement, renderer.GetColor(), sprite, nullptr, flip);
 }
 
+// A label is laid out on one line at its own font size, centred on its position, and turned as its
+// transform's axes land on the screen.
 void PaintLabel(PaintContext& context, const Camera& camera, const TextLabel& label) {
-  const Vector3 centre = camera.WorldToScreenPoint(label.Owner().GetTransform().Position());
+  const Transform& transform = label.Owner().GetTransform();
+  const Vector2 centre = OnScreen(camera, transform, 0, 0);
   const auto height = static_cast<float>(label.FontSize()) * 2;
-  const Rect box{centre.x - kLabelWidth / 2, centre.y - height / 2, kLabelWidth, height};
+  Placement placement = Placement::Of({centre.x - kLabelWidth / 2, centre.y - height / 2, kLabelWidth, height});
+  placement.angle = Placement::FromCorners(centre, OnScreen(camera, transform, 0, 1), OnScreen(camera, transform, 1, 0)).angle;
   const TextLook look{label.Text(), label.FontSize(), context.scale, label.GetColor(), true, TextAnchor::MiddleCenter};
-  context.texts->Draw(label.Id(), look, context.ToWindow(box), context.frame);
+  context.texts->Draw(label.Id(), look, context.ToWindow(placement), RendererAngle(placement), context.frame);
 }
 
 }  // namespace
@@ -64,18 +73,16 @@ void WorldPainter::Paint(PaintContext& context) {
   const auto collectRoots = [this](const Scene& scene) {
     for (size_t i = 0; i < scene.RootCount(); ++i) Collect(*scene.Root(i));
   };
-  for (const Scene* scene : SceneManager::LoadedScenes()) collectRoots(*scene);
+  for (size_t i = 0; i < SceneManager::LoadedSceneCount(); ++i) collectRoots(SceneManager::LoadedScene(i));
   collectRoots(SceneManager::PersistentScene());
   std::ranges::sort(m_items, [](const Item& a, const Item& b) {
     if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
     if (a.order != b.order) return a.order < b.order;
     return a.index < b.index;
   });
-  // Screen pixels per world unit: the view is twice the orthographic size high.
-  const float pixelsPerUnit = static_cast<float>(Screen::Height()) / (2 * camera->OrthographicSize());
   for (const Item& item : m_items) {
     if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(item.renderer)) {
-      PaintSprite(context, *camera, *sprite, pixelsPerUnit);
+      PaintSprite(context, *camera, *sprite);
     } else if (const auto* label = dynamic_cast<const TextLabel*>(item.renderer)) {
       PaintLabel(context, *camera, *label);
     }

@@ -79,7 +79,7 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() { std::erase(Registry(), this); }
 
-std::vector<Canvas*> Canvas::ActiveCanvases() { return Registry(); }
+const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry(); }
 
 std::vector<Graphic*> Canvas::RaycastAll(Vector2 screenPoint) {
   std::vector<Hit> hits;

@@ -6,6 +6,7 @@
 
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
+#include "assets/atlas_loader.h"
 #include "engine/core/application.h"
 #include "engine/core/device_info.h"
 #include "engine/core/log.h"
@@ -191,6 +192,7 @@ void RegisterShellComponents() {
       .Field("LoaddelayTest", &Main::LoaddelayTest)
       .Field("ILRNotABTest", &Main::ILRNotABTest)
       .Field("TestCutoutsHeight", &Main::TestCutoutsHeight);
+  Engine::ComponentRegistry::Register<AtlasLoader>("AtlasLoader");
   RegisterUIComponents();
   EditorTools::RegisterLocalizationComponents();
   RegisterUpdateComponents();

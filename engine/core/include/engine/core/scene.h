@@ -57,6 +57,9 @@ class SceneManager {
   static void SetActiveScene(Scene& scene);
   // The loaded scenes in load order, without the persistent set.
   static std::vector<Scene*> LoadedScenes();
+  // The same one by one, without making a list.
+  static size_t LoadedSceneCount();
+  static Scene& LoadedScene(size_t index);
   static Scene& PersistentScene();
 
   // Loads a new scene named `name` and lets `build` create its objects inside a CreationBatch,

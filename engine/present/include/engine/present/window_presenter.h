@@ -11,12 +11,15 @@
 //            their scalers follow); closing the window asks the application to quit.
 //   world    the primary camera's view: every enabled SpriteRenderer and TextLabel below the
 //            scenes' roots, by sorting layer (in `sortingLayers` order, unknown layers after the
-//            known ones), then by sorting order, then hierarchy order.
-//   canvases every enabled root canvas by sorting order (the one enabled earlier first among
-//            equals), each in hierarchy order: Images (sprite pixels tinted by the colour, or a
-//            flat rectangle of the colour), Texts (size, colour, alignment, <color>, <b>, <i> and
-//            <size> tags, wrapped to the rect's width), and the fill of a Slider without a fill
-//            rect of its own.
+//            known ones), then by sorting order, then hierarchy order; each placed, turned and
+//            mirrored by its transform and those of its parents.
+//   canvases the objects below every enabled root canvas, in the order hit tests see them: by the
+//            sorting order of the nearest enabled canvas at or above each (a nested canvas brings
+//            its own), then by root canvas (the one enabled earlier first), then in hierarchy
+//            order. Images (sprite pixels tinted by the colour, or a flat rectangle of the
+//            colour), Texts (size, colour, alignment, <color>, <b>, <i> and <size> tags, wrapped
+//            to the rect's width), and the fill of a Slider without a fill rect of its own, each
+//            turned and mirrored as its rect transform is.
 //   cut-outs the screen's cut-outs, black, over everything: what a device would not show.
 //
 // Screen pixels map to window pixels by one scale, fixed when the window opens: the screen size
@@ -73,6 +76,9 @@ class WindowPresenter {
   void SaveScreenshot(const std::filesystem::path& path) const;
   // Window pixels per screen pixel.
   [[nodiscard]] float Scale() const noexcept;
+  // Atlases asked for through SpriteAtlasRequests that have had no answer yet: until then their
+  // sprites are drawn as flat colour (a screenshot waits for none to be left).
+  [[nodiscard]] int AwaitedAtlases() const noexcept;
 
  private:
   struct State;

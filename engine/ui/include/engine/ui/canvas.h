@@ -36,8 +36,9 @@ class Canvas : public Component {
   // Lays a root canvas out over the current screen; nested canvases are left to their parents.
   void SyncToScreen();
 
-  // Enabled canvases on active objects, in the order they were enabled.
-  static std::vector<Canvas*> ActiveCanvases();
+  // Enabled canvases on active objects, in the order they were enabled. The list itself, not a
+  // copy (a presenter reads it every frame): enabling or disabling a canvas changes it.
+  static const std::vector<Canvas*>& ActiveCanvases();
   // The raycast-target graphics of active canvases under a screen point, topmost first: higher
   // canvas sorting order first, then later in hierarchy order (later siblings and children draw on
   // top of earlier ones). A graphic counts when it is enabled, its raycast flag is set, its rect
