@@ -4,10 +4,12 @@
 #include <climits>
 #include <filesystem>
 
+#include "engine/assets/asset_sources.h"
 #include "engine/assets/builtin_resources.h"
 #include "engine/assets/bundle_scenes.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/core/scene_object.h"
 #include "shell/app_setting.h"
 
@@ -54,6 +56,15 @@ void AssetBundleManager::RestoreStartState() {
   m_DownloadingErrors.clear();
   m_InProgressOperations.clear();
   m_Dependencies.clear();
+  m_SimulationSourceDirectory.clear();
+  m_SimulatedAssets.clear();
+}
+
+void AssetBundleManager::StartOver() {
+  for (auto& [name, loaded] : m_LoadedAssetBundles) {
+    if (Engine::AssetBundle* engineBundle = loaded.m_AssetBundle.Get()) engineBundle->Unload(false);
+  }
+  RestoreStartState();
 }
 
 std::string AssetBundleManager::GetStreamingAssetsDirectoryForAssetBundleServer() {
@@ -219,9 +230,13 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::Initialize() 
 }
 
 std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::Initialize(std::string manifestAssetBundleName) {
-  Engine::SceneObject* driver = Engine::SceneObject::Create(DriverName);
-  driver->AddComponent<AssetBundleManager>();
-  driver->MarkPersistent();
+  // After StartOver the driver of the first start is still there: one driver steps the downloads.
+  if (Engine::SceneObject::Find(DriverName) == nullptr) {
+    Engine::SceneObject* driver = Engine::SceneObject::Create(DriverName);
+    driver->AddComponent<AssetBundleManager>();
+    driver->MarkPersistent();
+  }
+  if (!m_SimulationSourceDirectory.empty()) return nullptr;
   LoadAssetBundle(manifestAssetBundleName, true);
   return Track(std::make_shared<AssetBundleLoadManifestOperation>(std::move(manifestAssetBundleName), ManifestAssetName,
                                                                   Engine::AssetType::BundleManifest));
@@ -231,9 +246,42 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsyn
                                                                                  std::string assetName,
                                                                                  Engine::AssetType type) {
   Log(LogType::Info, "Loading " + assetName + " from " + assetBundleName + " bundle");
+  if (!m_SimulationSourceDirectory.empty())
+    return std::make_shared<AssetBundleLoadAssetOperationSimulation>(LoadSimulatedAsset(assetBundleName, assetName, type));
   const std::string bundle = RemapVariantName(assetBundleName);
   LoadAssetBundle(bundle);
   return Track(std::make_shared<AssetBundleLoadAssetOperationFull>(bundle, std::move(assetName), type));
+}
+
+Engine::Asset* AssetBundleManager::LoadSimulatedAsset(std::string_view assetBundleName, std::string_view assetName,
+                                                      Engine::AssetType type) {
+  namespace fs = std::filesystem;
+  const std::string extension = Veltra::AppSetting::ExtName();
+  if (!assetBundleName.ends_with(extension)) return nullptr;
+  const std::string_view bundlePath = assetBundleName.substr(0, assetBundleName.size() - extension.size());
+  // A file makes a bundle of its own, unless folders above it hold the folder-bundle marker: then
+  // it is in the outermost one's bundle.
+  const auto inBundle = [&](const fs::path& relative) {
+    fs::path bundleSource = relative;
+    for (fs::path folder = relative.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+      if (fs::exists(m_SimulationSourceDirectory / folder / ".onebundle")) bundleSource = folder;
+    }
+    return Engine::AsciiLower(bundleSource.generic_string()) == bundlePath;
+  };
+  // The first source in path order that the bundle holds under that name and type.
+  std::vector<fs::path> matches;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(m_SimulationSourceDirectory, error), end; !error && it != end; it.increment(error)) {
+    const fs::path& file = it->path();
+    if (!it->is_regular_file(error) || file.stem() != assetName || Engine::AssetTypeForExtension(file.extension().string()) != type)
+      continue;
+    if (inBundle(file.lexically_relative(m_SimulationSourceDirectory))) matches.push_back(file);
+  }
+  if (matches.empty()) return nullptr;
+  const fs::path& source = *std::ranges::min_element(matches);
+  Engine::Ref<Engine::Asset>& simulated = m_SimulatedAssets[source];
+  if (!simulated) simulated = Engine::LoadSourceFile(source, std::string(assetName));
+  return simulated.Get();
 }
 
 std::shared_ptr<AssetBundleLoadOperation> AssetBundleManager::LoadLevelAsync(std::string assetBundleName,

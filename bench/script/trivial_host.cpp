@@ -1,8 +1,10 @@
 // The baseline of the start-up benchmark: the least a process must do to run the hot-fix entry.
 // It starts Mono as the shell's script runtime does, loads HotFix_Tarvik.dll from memory into a
 // fresh app domain and calls HotFix_Tarvik.Main.Start, whose log line it writes to standard
-// output. Start needs two shell members, which are answered here: Veltra.CLog.Sys writes its
-// strings, and the resource version is the one given on the command line.
+// output. Its start line needs two shell members, which are answered here: Veltra.CLog.Sys writes
+// its strings, and the resource version is the one given on the command line. After the line the
+// game goes on into the shell (its first screen); the host has none of that, so a Start that ends
+// at the first shell member the host lacks (a MissingMethodException) has done the baseline's part.
 //
 //   bench_script_host HotFix_Tarvik.dll RESOURCE_VERSION
 #include <mono/jit/jit.h>
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -72,6 +75,8 @@ int main(int argc, char** argv) {
   if (!start) return Fail("no HotFix_Tarvik.Main.Start()");
   MonoObject* exception = nullptr;
   mono_runtime_invoke(start, nullptr, nullptr, &exception);
-  if (exception) return Fail("HotFix_Tarvik.Main.Start threw");
+  if (exception && std::strcmp(mono_class_get_name(mono_object_get_class(exception)), "MissingMethodException") != 0) {
+    return Fail("HotFix_Tarvik.Main.Start threw");
+  }
   return 0;
 }

@@ -77,6 +77,19 @@ namespace Engine
             }
         }
 
+        // A new component of type T on this object, made as a scene document would make it (its
+        // registered fields at their defaults); its OnCreate and OnEnable have run when this returns.
+        // ArgumentException for a type the engine cannot make by itself.
+        public T AddComponent<T>() where T : Component
+        {
+            return (T)AddComponentOfType(id, typeof(T));
+        }
+
+        public Component AddComponent(Type type)
+        {
+            return AddComponentOfType(id, type);
+        }
+
         // The first component of type T (or derived from it) that is not destroyed; null if none.
         public T GetComponent<T>() where T : Component
         {
@@ -138,6 +151,9 @@ namespace Engine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void SetActiveFlag(ulong id, bool active);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Component AddComponentOfType(ulong id, Type type);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern Component GetComponentOfType(ulong id, Type type);

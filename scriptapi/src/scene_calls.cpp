@@ -1,6 +1,8 @@
 // Scene objects, transforms and components for scripts (sdk/EngineObject.cs, SceneObject.cs,
 // Transform.cs, Component.cs). A transform's id is its scene object's.
+#include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "api_area.h"
@@ -8,6 +10,7 @@
 #include "engine/assets/asset_types.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "engine/serialize/component_registry.h"
 #include "engine/serialize/object_clone.h"
 #include "engine/ui/rect_transform.h"
 #include "script_runtime/engine_objects.h"
@@ -97,6 +100,18 @@ EngineObjects::InstanceTest ComponentTest(MonoObject* type) {
   EngineObjects::InstanceTest test = EngineObjects::TestForScriptType(type);
   if (!test) Interop::RaiseException("System.ArgumentException", "the type is not an engine component type");
   return test;
+}
+
+MonoObject* AddComponentOfType(uint64_t id, MonoObject* type) {
+  SceneObject* object = ObjectOf(id);
+  if (!object) return nullptr;
+  const std::optional<std::type_index> engineType = EngineObjects::EngineTypeForScriptType(type);
+  const Engine::ComponentType* made = engineType ? Engine::ComponentRegistry::FindFor(*engineType) : nullptr;
+  if (!made) {
+    Interop::RaiseException("System.ArgumentException", "the type is no component the engine can add by itself");
+    return nullptr;
+  }
+  return Script(object->AddComponent(made->Create()));
 }
 
 MonoObject* GetComponentOfType(uint64_t id, MonoObject* type) {
@@ -218,6 +233,7 @@ const Scripting::InternalCall kCalls[] = {
     Bind<&GetActiveSelf>("Engine.SceneObject::GetActiveSelf"),
     Bind<&GetActiveInHierarchy>("Engine.SceneObject::GetActiveInHierarchy"),
     Bind<&SetActiveFlag>("Engine.SceneObject::SetActiveFlag"),
+    Bind<&AddComponentOfType>("Engine.SceneObject::AddComponentOfType"),
     Bind<&GetComponentOfType>("Engine.SceneObject::GetComponentOfType"),
     Bind<&GetComponentsOfType>("Engine.SceneObject::GetComponentsOfType"),
     Bind<&GetComponentInChildrenOfType>("Engine.SceneObject::GetComponentInChildrenOfType"),

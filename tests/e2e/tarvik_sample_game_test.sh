@@ -4,7 +4,8 @@
 # (a localized title, the resource version, the start counter, the monsters of the configuration
 # table); its Popup button opens the popup and Close closes it; News fetches a JSON document from
 # the game server and shows its headline; Language switches the title and the monster names to the
-# next language; Quit ends the player with status 0. A second start counts the run again and keeps
+# next language; Advert loads a reward advert from the desktop's host activity (a Java VM), shows it
+# and shows the reward the host sends back; Quit ends the player with status 0. A second start counts the run again and keeps
 # the language, both from stored settings.
 #
 #   tarvik_sample_game_test.sh <tarvik> <veltra-resserver> <sample build dir>
@@ -14,37 +15,33 @@ work=$(mktemp -d)
 trap 'stop_everything; rm -rf "$work"' EXIT
 source "$(dirname "$0")/e2e_support.sh"
 
-panel='Resource version 1'
+panel="Resource version $(sample_version)"
 headline=$(jq -r .headline "$sample/server/news.json")
 
 # Ends the run through the panel's Quit button and checks it ended with status 0.
 quit_by_button() {
-  local deadline=$((SECONDS + 30)) status found
+  local found
   found=$(grep -F '[ui] dialog:' "$tarvik_log" | grep -F -- "$panel" | tail -1)
   dialog_button=$(grep -oE "\[[1-9]\] Quit" <<<"$found" | head -1 | tr -dc 0-9)
   [ -n "$dialog_button" ] || give_up "no Quit button on screen:"$'\n'"$(cat "$tarvik_log")"
-  type_keys "$dialog_button"
-  while kill -0 "$tarvik_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
-  kill -KILL "$tarvik_pid" 2>/dev/null
-  wait "$tarvik_pid"
-  status=$?
-  [ "$status" -eq 0 ] || fail "Quit did not end the run cleanly (status $status):"$'\n'"$(tail -20 "$tarvik_log")"
-  close_tarvik
+  quit_tarvik "$dialog_button"
 }
 
 serve_sample
 start_tarvik "$work/first.log" "$work/package" "$work/data"
 confirm_download
-expect_started 1
+expect_started "$(sample_version)"
 wait_for_text "$tarvik_log" 'main panel shown' 30 || give_up "the main panel did not show:"$'\n'"$(cat "$tarvik_log")"
 expect_in "$work/first.log" "[ui] dialog: Tarvik | $panel | Started 1 time | Monsters: Slime, Bat, Cave Troll |"
 press "$panel" Popup '[ui] dialog: A popup, opened with a scale animation | ['
 press 'A popup, opened with a scale animation' Close 'HotFix_Tarvik: popup closed'
 press_on_screen "$panel" News "| News: $headline |"
-press_on_screen "$panel" Language '[ui] dialog: タルヴィク | Resource version 1 |'
+press_on_screen "$panel" Language "[ui] dialog: タルヴィク | Resource version $(sample_version) |"
 expect_in "$work/first.log" '| Monsters: スライム, コウモリ, トロール |'
+press_on_screen "$panel" Advert '| Reward: gold_100 |'
 quit_by_button
 expect_in_order "$work/first.log" 'HotFix_Tarvik started' 'HotFix_Tarvik: main panel shown' "News: $headline" \
+  'HotFix_Tarvik: reward earned: gold_100' \
   'HotFix_Tarvik: quit after'
 if grep -q 'Initializing resources' <(sed -n '/main panel shown/,$p' "$work/first.log"); then
   fail "the update screen was still shown after the main panel:"$'\n'"$(cat "$work/first.log")"
@@ -53,7 +50,7 @@ expect_no_problems "$work/first.log"
 
 # The counter survives the restart; the storage is current, so no download is offered.
 start_tarvik "$work/second.log" "$work/package" "$work/data"
-expect_started 1
+expect_started "$(sample_version)"
 wait_for_text "$tarvik_log" 'main panel shown' 30 || give_up "the main panel did not show again:"$'\n'"$(cat "$tarvik_log")"
 expect_in "$work/second.log" "[ui] dialog: タルヴィク | $panel | Started 2 times | Monsters: スライム, コウモリ, トロール |"
 quit_by_button

@@ -2,6 +2,7 @@
 // hot-fix (cs/SceneTests.cs): reads and edits seen on the engine side, one script object per engine
 // object, destroyed objects that answer null and raise on use, component lookups by type.
 #include "engine/core/scene_object.h"
+#include "engine/ui/graphic.h"
 #include "script_api_test.h"
 
 namespace Veltra::Testing {
@@ -79,6 +80,14 @@ TEST_F(SceneObjectsTest, ComponentsAreFoundByTypeOnTheObjectAndBelowIt) {
   EXPECT_EQ(Call(kTests, "Components", "Bare").As<std::string>(), "none, 0, Component[], none, enabled False");
   EXPECT_THAT(RaisedBy(kTests, "AskForNonEngineType", "Holder"),
               HasSubstr("System.ArgumentException: the type is not an engine component type"));
+}
+
+TEST_F(SceneObjectsTest, ScriptsAddRegisteredComponentsAndOnlyThose) {
+  SceneObject* holder = SceneObject::Create("Holder");
+  EXPECT_EQ(Call(kTests, "AddImage", "Holder").As<std::string>(), "True 1");
+  EXPECT_NE(holder->GetComponent<Engine::Image>(), nullptr);
+  EXPECT_THAT(RaisedBy(kTests, "AddPlainComponent", "Holder"),
+              HasSubstr("System.ArgumentException: the type is no component the engine can add by itself"));
 }
 
 TEST_F(SceneObjectsTest, InstantiateCopiesATreeUnderAParent) {

@@ -52,8 +52,9 @@ void ComponentType::CopyFields(const Component& from, Component& to, const Objec
   for (const Field& field : m_fields) field.copy(from, to, remap);
 }
 
-const ComponentType* ComponentRegistry::FindFor(const Component& component) {
-  const std::type_index type = typeid(component);
+const ComponentType* ComponentRegistry::FindFor(const Component& component) { return FindFor(typeid(component)); }
+
+const ComponentType* ComponentRegistry::FindFor(std::type_index type) {
   const auto name = NamesByClass().find(type);
   if (name == NamesByClass().end()) return nullptr;
   // The name may have been given to another class since.

@@ -68,6 +68,19 @@ namespace HotFix_Tarvik
                    (below == null ? "none" : below.SceneObject.Name) + ", enabled " + (first != null && first.Enabled);
         }
 
+        // Adds an image and reports what the object holds afterwards.
+        public static string AddImage(string name)
+        {
+            SceneObject obj = SceneObject.Find(name);
+            Image image = obj.AddComponent<Image>();
+            return (image == obj.GetComponent<Image>()) + " " + obj.GetComponents<Component>().Length;
+        }
+
+        public static void AddPlainComponent(string name)
+        {
+            SceneObject.Find(name).AddComponent<Component>();
+        }
+
         public static void AskForNonEngineType(string name)
         {
             SceneObject.Find(name).GetComponent(typeof(string));

@@ -275,6 +275,8 @@ class ComponentRegistry {
   static const ComponentType* Find(std::string_view typeName);
   // The type registered for `component`'s own class (not a base of it), or nullptr.
   static const ComponentType* FindFor(const Component& component);
+  // The type registered for the class `type` itself, or nullptr.
+  static const ComponentType* FindFor(std::type_index type);
 
  private:
   static ComponentType& Add(ComponentType type);
