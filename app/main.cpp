@@ -28,6 +28,7 @@
 #include "engine/ui/registry.h"
 #include "log_output.h"
 #include "script_runtime/watchdog.h"
+#include "scripthost/ilr_mgr.h"
 #include "shell/app_setting.h"
 #include "shell/main.h"
 
@@ -47,6 +48,8 @@ Options:
   --fps N           frames per second to hold (default 60; 0 runs as fast as it can)
   --editor          run as inside the engine's editor: the start scene's switches apply
   --server URL      the resource server for this run, instead of the package's address
+  --debug           debug mode for this run (the script's log lines, file:line in its stacks,
+                    the script debugger on port 56000), whatever the stored switch says
   --language NAME   the device language: ChineseSimplified, ChineseTraditional, English,
                     Japanese, Korean (any letter case), or zh-Hans, zh-Hant, en, ja, ko
                     (default: from LANG)
@@ -150,6 +153,8 @@ std::optional<Arguments> Parse(int argc, char** argv, int& exitCode) {
         if (*arguments.frames < 0) throw std::invalid_argument("negative");
       } else if (flag == "--fps" && (text = value())) {
         arguments.fps = std::stod(*text);
+      } else if (flag == "--debug") {
+        Veltra::ILRMgr::debugForThisRun = true;
       } else if (flag == "--server" && (text = value()) && !text->empty()) {
         Veltra::AppSetting::ServerOverride = *text;
       } else if (flag == "--language" && (text = value())) {

@@ -33,6 +33,7 @@ namespace HotFix_Tarvik
             EventListener.Get(Child("LanguageButton")).onClick = data => SwitchLanguage();
             EventListener.Get(Child("AdvertButton")).onClick = data => Start(WatchAdvert());
             EventListener.Get(Child("QuitButton")).onClick = data => Application.Quit();
+            EventListener.Get(Child("LevelButton")).onClick = data => Start(SampleLevel.Enter(panel));
             Veltra.CLog.Sys("HotFix_Tarvik: main panel shown");
         }
 
