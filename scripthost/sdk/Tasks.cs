@@ -15,7 +15,6 @@
 // T of CTask<T> is bool or a reference type.
 using System;
 using System.Runtime.CompilerServices;
-using System.Runtime.InteropServices;
 using System.Threading;
 using Veltra.Tasks.Internal;
 
@@ -34,8 +33,10 @@ namespace Veltra.Tasks.Internal
         // kind: 0 no result, 1 bool, 2 a reference.
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern IntPtr Create(int kind, out ulong id);
+        // The shell reads `nextFrameRequest` after each step of the body (NextFrameRequest).
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void SetBody(IntPtr node, ulong id, int kind, IAsyncStateMachine stateMachine);
+        internal static extern void SetBody(IntPtr node, ulong id, int kind, IAsyncStateMachine stateMachine,
+                                            ref IntPtr nextFrameRequest);
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void Start(IntPtr node, ulong id);
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -46,8 +47,6 @@ namespace Veltra.Tasks.Internal
         internal static extern void Stop(IntPtr node, ulong id);
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void AwaitTask(IntPtr node, ulong id, IntPtr awaitedNode, ulong awaitedId);
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void AwaitNextFrame(IntPtr node, ulong id);
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void Resume(IntPtr node, ulong id);
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -73,14 +72,25 @@ namespace Veltra.Tasks.Internal
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern IntPtr ApplicationManager();
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern ulong Run(IntPtr manager, IntPtr node, ulong id);
+        internal static extern ulong Run(IntPtr manager, IntPtr node, ulong id, Action<Exception> onStop);
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool HandleIsDead(IntPtr node, ulong id);
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void HandleStop(IntPtr node, ulong id);
     }
 
-    // The builder operations CTask and CTask<T> share.
+    // Where the body being stepped asks for the next frame: it stores its node here as the last thing
+    // its step does, and the shell, which was given the address of this field with the body, reads
+    // and clears it when the step returns. This spares the hottest await an internal call. The
+    // field holds no reference, so its storage lives outside the collected heap and stays put for
+    // the domain's life.
+    static class NextFrameRequest
+    {
+        internal static IntPtr node;
+    }
+
+    // The builder operations CTask and CTask<T> share. Script code is compiled for debugging, where
+    // Mono inlines nothing: the paths taken at every await call no further methods than they must.
     static class Builder
     {
         internal static RoutineBase Create(int kind)
@@ -94,21 +104,13 @@ namespace Veltra.Tasks.Internal
         internal static void Start<TStateMachine>(RoutineBase task, int kind, ref TStateMachine stateMachine)
             where TStateMachine : IAsyncStateMachine
         {
-            TaskCalls.SetBody(task.node, task.id, kind, stateMachine);
+            TaskCalls.SetBody(task.node, task.id, kind, stateMachine, ref NextFrameRequest.node);
         }
 
-        // Where the body that is being stepped asks for the next frame: a word of the shell's that
-        // it reads when the step returns, which spares the hottest await an internal call.
-        static IntPtr nextFrameRequest;
-
-        // The shell calls it once the domain is loaded.
-        public static void Attach(long nextFrameRequestAddress) { nextFrameRequest = (IntPtr)nextFrameRequestAddress; }
-
-        internal static void AwaitRoutine(RoutineBase task, RoutineBase awaited)
+        // What AwaitOnCompleted does for any task but a next-frame wait, whose request it makes in place.
+        internal static void AwaitTask(RoutineBase task, RoutineBase awaited)
         {
-            if (!awaited.IsNextFrameWait) TaskCalls.AwaitTask(task.node, task.id, awaited.node, awaited.id);
-            else if (nextFrameRequest != IntPtr.Zero) Marshal.WriteIntPtr(nextFrameRequest, task.node);
-            else TaskCalls.AwaitNextFrame(task.node, task.id);
+            TaskCalls.AwaitTask(task.node, task.id, awaited.node, awaited.id);
         }
 
         // A foreign awaiter calls back on whatever thread it completes on; the task resumes on the
@@ -169,9 +171,13 @@ namespace Veltra.Tasks
     {
         public enum State { NotStarted = 0, Running = 1, Finished = 2 }
 
-        const ulong NextFrameWaitId = ulong.MaxValue;
-        internal readonly IntPtr node;
-        internal readonly ulong id;
+        // A next-frame wait is no task of its own while it is only awaited: awaiting it puts the
+        // awaiting task itself on the task manager's next-frame list. Its node is null and its id
+        // this one, which no task's use id ever reaches (ids count up from 1).
+        internal const ulong NextFrameWaitId = ulong.MaxValue;
+        // Not readonly, so that WaitForNextFrame fills a default value without calling a constructor.
+        internal IntPtr node;
+        internal ulong id;
 
         internal RoutineBase(IntPtr node, ulong id)
         {
@@ -179,20 +185,21 @@ namespace Veltra.Tasks
             this.id = id;
         }
 
-        // A next-frame wait is no task of its own while it is only awaited: awaiting it puts the
-        // awaiting task itself on the task manager's next-frame list.
-        internal bool IsNextFrameWait { get { return node == IntPtr.Zero && id == NextFrameWaitId; } }
-
-        public bool IsCompleted { get { return !IsNextFrameWait && TaskCalls.IsCompleted(node, id); } }
-        public bool IsDead { get { return !IsNextFrameWait && TaskCalls.IsDead(node, id); } }
+        public bool IsCompleted { get { return id != NextFrameWaitId && TaskCalls.IsCompleted(node, id); } }
+        public bool IsDead { get { return id != NextFrameWaitId && TaskCalls.IsDead(node, id); } }
 
         // Stops the task and its tree; whoever awaited it is not resumed.
         public void Stop()
         {
-            if (!IsNextFrameWait) TaskCalls.Stop(node, id);
+            if (id != NextFrameWaitId) TaskCalls.Stop(node, id);
         }
 
-        public static CTask WaitForNextFrame() { return new CTask(new RoutineBase(IntPtr.Zero, NextFrameWaitId)); }
+        public static CTask WaitForNextFrame()
+        {
+            CTask wait = default(CTask);
+            wait.routine.id = NextFrameWaitId;
+            return wait;
+        }
 
         // Finishes once the game time has advanced by `seconds`.
         public static CTask WaitForSeconds(float seconds)
@@ -222,12 +229,16 @@ namespace Veltra.Tasks
     [AsyncMethodBuilder(typeof(CTask))]
     public struct CTask : INotifyCompletion, IRoutineAwaiter
     {
-        readonly RoutineBase routine;
+        // Not readonly: see RoutineBase.WaitForNextFrame.
+        internal RoutineBase routine;
 
         internal CTask(RoutineBase routine) { this.routine = routine; }
 
         public RoutineBase Routine { get { return routine; } }
-        public bool IsCompleted { get { return routine.IsCompleted; } }
+        public bool IsCompleted
+        {
+            get { return routine.id != RoutineBase.NextFrameWaitId && TaskCalls.IsCompleted(routine.node, routine.id); }
+        }
         public bool IsDead { get { return routine.IsDead; } }
         public void Stop() { routine.Stop(); }
         public static implicit operator RoutineBase(CTask task) { return task.routine; }
@@ -245,7 +256,9 @@ namespace Veltra.Tasks
         public void AwaitOnCompleted<TAwaiter, TStateMachine>(ref TAwaiter awaiter, ref TStateMachine stateMachine)
             where TAwaiter : INotifyCompletion, IRoutineAwaiter where TStateMachine : IAsyncStateMachine
         {
-            Builder.AwaitRoutine(routine, awaiter.Routine);
+            RoutineBase awaited = awaiter.Routine;
+            if (awaited.id == RoutineBase.NextFrameWaitId) NextFrameRequest.node = routine.node;
+            else Builder.AwaitTask(routine, awaited);
         }
         public void AwaitUnsafeOnCompleted<TAwaiter, TStateMachine>(ref TAwaiter awaiter, ref TStateMachine stateMachine)
             where TAwaiter : ICriticalNotifyCompletion where TStateMachine : IAsyncStateMachine
@@ -256,7 +269,7 @@ namespace Veltra.Tasks
         // [Awaitable and awaiter]
         public CTask GetAwaiter()
         {
-            if (!routine.IsNextFrameWait) TaskCalls.Start(routine.node, routine.id);
+            if (routine.id != RoutineBase.NextFrameWaitId) TaskCalls.Start(routine.node, routine.id);
             return this;
         }
         public void GetResult() {}
@@ -293,7 +306,9 @@ namespace Veltra.Tasks
         public void AwaitOnCompleted<TAwaiter, TStateMachine>(ref TAwaiter awaiter, ref TStateMachine stateMachine)
             where TAwaiter : INotifyCompletion, IRoutineAwaiter where TStateMachine : IAsyncStateMachine
         {
-            Builder.AwaitRoutine(routine, awaiter.Routine);
+            RoutineBase awaited = awaiter.Routine;
+            if (awaited.id == RoutineBase.NextFrameWaitId) NextFrameRequest.node = routine.node;
+            else Builder.AwaitTask(routine, awaited);
         }
         public void AwaitUnsafeOnCompleted<TAwaiter, TStateMachine>(ref TAwaiter awaiter, ref TStateMachine stateMachine)
             where TAwaiter : ICriticalNotifyCompletion where TStateMachine : IAsyncStateMachine
@@ -338,10 +353,15 @@ namespace Veltra.Tasks
         internal RoutineManager(IntPtr manager) { this.manager = manager; }
 
         // Registers `task` as a root and steps it at once. Its exceptions are written to the log.
-        public CTaskHandle Run(CTask task)
+        public CTaskHandle Run(CTask task) { return Run(task, null); }
+
+        // The same with a stop handler: `onStop` is called once when the root stops, with the
+        // exception that ended its tree (the script's own, or a System.Exception with the shell's
+        // message), or null when it finished or was stopped. Null: the log, as above.
+        public CTaskHandle Run(CTask task, Action<Exception> onStop)
         {
             RoutineBase routine = task;
-            ulong id = TaskCalls.Run(manager, routine.node, routine.id);
+            ulong id = TaskCalls.Run(manager, routine.node, routine.id, onStop);
             return new CTaskHandle(routine.node, id);
         }
     }

@@ -22,7 +22,6 @@ void ILRHelper::InitScriptRuntime(Scripting::ScriptDomain& domain) {
   Scripting::ScriptRuntime::SetExceptionHook(&ReportScriptException);
   // The main thread's synchronization context (sdk/ScriptThreads.cs), before any script code runs.
   domain.InvokeStatic("Veltra.ScriptThreads", "Install");
-  ScriptTasks::Attach(domain);
   for (DomainListener listener : domainListeners) listener(&domain);
 }
 

@@ -10,13 +10,14 @@
 namespace Veltra::ScriptTasks::Calls {
 
 void* Create(int32_t kind, uint64_t* id);
-void SetBody(void* node, uint64_t id, int32_t kind, MonoObject* stateMachine);
+// `nextFrameRequest`: the script's word where the body leaves its node when it awaits the next
+// frame, read after each of its steps.
+void SetBody(void* node, uint64_t id, int32_t kind, MonoObject* stateMachine, void** nextFrameRequest);
 void Start(void* node, uint64_t id);
 bool IsCompleted(void* node, uint64_t id);
 bool IsDead(void* node, uint64_t id);
 void Stop(void* node, uint64_t id);
 void AwaitTask(void* node, uint64_t id, void* awaitedNode, uint64_t awaitedId);
-void AwaitNextFrame(void* node, uint64_t id);
 void Resume(void* node, uint64_t id);
 void SetResult(void* node, uint64_t id);
 void SetResultBool(void* node, uint64_t id, bool result);
@@ -30,8 +31,9 @@ void* WaitForRealSeconds(float seconds, uint64_t* id);
 void* WaitUntil(MonoObject* condition, uint64_t* id);
 
 void* ApplicationManager();
-// The root's handle id: its id after the first step, 0 if it already ended.
-uint64_t Run(void* manager, void* node, uint64_t id);
+// The root's handle id: its id after the first step, 0 if it already ended. `onStop`: the script's
+// Action<Exception> stop handler, or null for the default (the log).
+uint64_t Run(void* manager, void* node, uint64_t id, MonoObject* onStop);
 bool HandleIsDead(void* node, uint64_t id);
 void HandleStop(void* node, uint64_t id);
 

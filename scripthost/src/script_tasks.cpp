@@ -1,12 +1,12 @@
 #include "scripthost/script_tasks.h"
 
 #include <memory>
-#include <span>
 #include <utility>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "script_runtime/interop.h"
 #include "script_runtime/script_delegate.h"
 #include "script_runtime/script_error.h"
@@ -27,10 +27,15 @@ using Interop::Guarded;
 // [SECTION] Script bodies: the state machine of one call of a script async method.
 
 struct ScriptBody {
-  ScriptBody(MonoObject* stateMachine, RoutineBase* task) : machine(stateMachine), node(task) {}
+  ScriptBody(MonoObject* stateMachine, RoutineBase* task, void** request)
+      : machine(stateMachine), node(task), nextFrameRequest(request) {}
 
   Scripting::ScriptStateMachine machine;
   RoutineBase* node;
+  // Veltra.Tasks.Internal.NextFrameRequest.node of the body's domain (static storage outside the
+  // collected heap): the body stores its node there when it awaits the next frame. Read only after
+  // a step that returned normally, so while that domain is alive.
+  void** nextFrameRequest;
   ScriptBody* previous = nullptr;
   ScriptBody* next = nullptr;
 };
@@ -53,15 +58,12 @@ void Unlink(ScriptBody* body) noexcept {
   --liveBodies;
 }
 
-// Written by the script (Builder.AwaitRoutine) when the body being stepped awaits the next frame.
-void* nextFrameRequest = nullptr;
-
 void StepBody(void* context) noexcept {
   auto* body = static_cast<ScriptBody*>(context);
   try {
     const Scripting::Watchdog::Call watched("a script task's step");
     body->machine.MoveNext();
-    if (void* requester = std::exchange(nextFrameRequest, nullptr); requester == body->node) body->node->AwaitNextFrame();
+    if (void* requester = std::exchange(*body->nextFrameRequest, nullptr); requester == body->node) body->node->AwaitNextFrame();
   } catch (...) {
     // The compiled body catches the script's own exceptions; what arrives here is the runtime's
     // (a watchdog abort, a domain that is gone).
@@ -88,6 +90,47 @@ RoutineBase* TaskAt(void* node, uint64_t useId) {
   return nullptr;
 }
 
+// A script exception that left a task body, holding the exception object itself for a script's
+// stop handler. Copies of it share one GC handle.
+class BodyException : public Scripting::ScriptException {
+ public:
+  BodyException(Scripting::ScriptException text, MonoObject* exception)
+      : ScriptException(std::move(text)), object_(std::make_shared<const ScriptObject>(exception)) {}
+  [[nodiscard]] MonoObject* Object() const { return object_->Target(); }
+
+ private:
+  std::shared_ptr<const ScriptObject> object_;
+};
+
+// What a script's stop handler receives for `stopped`: null, the script's own exception object, or
+// a System.Exception with the text of a failure of the shell (or of a script exception whose domain
+// is gone).
+MonoObject* ManagedStopException(const std::exception_ptr& stopped) {
+  if (!stopped) return nullptr;
+  try {
+    std::rethrow_exception(stopped);
+  } catch (const BodyException& exception) {
+    if (MonoObject* object = exception.Object()) return object;
+    return reinterpret_cast<MonoObject*>(Interop::NewException("System.Exception", exception.what()));
+  } catch (const std::exception& exception) {
+    return reinterpret_cast<MonoObject*>(Interop::NewException("System.Exception", exception.what()));
+  } catch (...) {
+    return reinterpret_cast<MonoObject*>(Interop::NewException("System.Exception", "an unknown failure"));
+  }
+}
+
+// The root's stop handler that calls the script's `onStop`; what that throws goes to the log, as an
+// unhandled stop would.
+Tasks::StopHandler ScriptStopHandler(MonoObject* onStop) {
+  return [call = Scripting::ToFunction<void(MonoObject*)>(onStop)](const std::exception_ptr& stopped) {
+    try {
+      call(ManagedStopException(stopped));
+    } catch (...) {
+      Engine::Log::Exception(std::current_exception());
+    }
+  };
+}
+
 // A root's waiter could never go on once its script task is gone: the tree fails with this.
 std::exception_ptr UnloadedError() {
   return std::make_exception_ptr(
@@ -111,11 +154,11 @@ void* Create(int32_t kind, uint64_t* id) {
   });
 }
 
-void SetBody(void* node, uint64_t id, int32_t kind, MonoObject* stateMachine) {
+void SetBody(void* node, uint64_t id, int32_t kind, MonoObject* stateMachine, void** nextFrameRequest) {
   RoutineBase* task = TaskAt(node, id);
   if (task == nullptr) return;
   Guarded([&] {
-    auto body = std::make_unique<ScriptBody>(stateMachine, task);
+    auto body = std::make_unique<ScriptBody>(stateMachine, task, nextFrameRequest);
     const Tasks::ForeignBody foreign{&StepBody, &ReleaseBody, body.get()};
     if (kind == 0) static_cast<TaskRoutine<void>*>(task)->Start(foreign);
     else if (kind == 1) static_cast<TaskRoutine<bool>*>(task)->Start(foreign);
@@ -146,10 +189,6 @@ void AwaitTask(void* node, uint64_t id, void* awaitedNode, uint64_t awaitedId) {
   RoutineBase* task = TaskAt(node, id);
   if (task == nullptr) return;
   if (RoutineBase* awaited = TaskAt(awaitedNode, awaitedId)) Guarded([&] { task->AwaitOnCompleted(*awaited); });
-}
-
-void AwaitNextFrame(void* node, uint64_t id) {
-  if (RoutineBase* task = TaskAt(node, id)) Guarded([&] { task->AwaitNextFrame(); });
 }
 
 void Resume(void* node, uint64_t id) {
@@ -184,7 +223,9 @@ MonoObject* GetResultObject(void* node, uint64_t id) {
 void SetException(void* node, uint64_t id, MonoObject* exception) {
   RoutineBase* task = TaskAt(node, id);
   if (task == nullptr) return;
-  Guarded([&] { task->SetException(std::make_exception_ptr(Scripting::detail::MakeScriptException(exception))); });
+  Guarded([&] {
+    task->SetException(std::make_exception_ptr(BodyException(Scripting::detail::MakeScriptException(exception), exception)));
+  });
 }
 
 void* WaitForSeconds(float seconds, uint64_t* id) {
@@ -210,7 +251,7 @@ void* ApplicationManager() {
   return &Mgr::Task->Manager();
 }
 
-uint64_t Run(void* manager, void* node, uint64_t id) {
+uint64_t Run(void* manager, void* node, uint64_t id, MonoObject* onStop) {
   // The script's manager object outlives no shell: a pointer to a manager that is gone is refused.
   if (!Mgr::Task || &Mgr::Task->Manager() != manager) {
     Interop::RaiseException("System.InvalidOperationException", "this task manager is gone");
@@ -219,7 +260,8 @@ uint64_t Run(void* manager, void* node, uint64_t id) {
   RoutineBase* task = TaskAt(node, id);
   if (task == nullptr) return 0;
   return Guarded<uint64_t>(0, [&] {
-    return Mgr::Task->Run(Tasks::CTask<>(static_cast<TaskRoutine<void>*>(task)), nullptr).Id();
+    Tasks::StopHandler handler = onStop != nullptr ? ScriptStopHandler(onStop) : nullptr;
+    return Mgr::Task->Run(Tasks::CTask<>(static_cast<TaskRoutine<void>*>(task)), std::move(handler)).Id();
   });
 }
 
@@ -303,11 +345,6 @@ void StopAllForUnload() {
     else
       RoutineBase::Release(top);  // made outside every task and never run: nobody else would
   }
-}
-
-void Attach(Scripting::ScriptDomain& domain) {
-  const Scripting::ScriptValue address = static_cast<int64_t>(reinterpret_cast<intptr_t>(&nextFrameRequest));
-  domain.InvokeStatic("Veltra.Tasks.Internal.Builder", "Attach", std::span(&address, 1));
 }
 
 int LiveCount() noexcept { return liveBodies; }

@@ -72,7 +72,6 @@ const Scripting::InternalCall Bindings[] = {
     Scripting::Bind<&ScriptTasks::Calls::IsDead>("Veltra.Tasks.Internal.TaskCalls::IsDead"),
     Scripting::Bind<&ScriptTasks::Calls::Stop>("Veltra.Tasks.Internal.TaskCalls::Stop"),
     Scripting::Bind<&ScriptTasks::Calls::AwaitTask>("Veltra.Tasks.Internal.TaskCalls::AwaitTask"),
-    Scripting::Bind<&ScriptTasks::Calls::AwaitNextFrame>("Veltra.Tasks.Internal.TaskCalls::AwaitNextFrame"),
     Scripting::Bind<&ScriptTasks::Calls::Resume>("Veltra.Tasks.Internal.TaskCalls::Resume"),
     Scripting::Bind<&ScriptTasks::Calls::SetResult>("Veltra.Tasks.Internal.TaskCalls::SetResult"),
     Scripting::Bind<&ScriptTasks::Calls::SetResultBool>("Veltra.Tasks.Internal.TaskCalls::SetResultBool"),

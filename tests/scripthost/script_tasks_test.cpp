@@ -173,6 +173,18 @@ TEST_F(ScriptTaskTest, AScriptExceptionReachesTheRootHandlerWithTheScriptsMessag
   EXPECT_EQ(ScriptTasks::LiveCount(), 0);
 }
 
+TEST_F(ScriptTaskTest, AScriptsStopHandlerGetsItsRootsExceptionOrNull) {
+  Call("RunWithStopHandler", ScriptValue(true));
+  Frame();
+  Frame();
+  EXPECT_EQ(Call("StopSeen"), ScriptValue("System.InvalidOperationException: script task failed on purpose"));
+  Call("RunWithStopHandler", ScriptValue(false));
+  Frame();
+  Frame();
+  EXPECT_EQ(Call("StopSeen"), ScriptValue("null"));
+  EXPECT_EQ(Frames(), 1);
+}
+
 Tasks::CTask<> AwaitScript(const char* method) {
   Tasks::CTask<> script = ScriptTasks::TaskOf<void>(Mgr::ILR->Invoke(kTests, method));
   co_await script;

@@ -27,7 +27,6 @@
 #include <utility>
 
 #include "script_runtime/engine_objects.h"
-#include "script_runtime/script_domain.h"
 #include "script_runtime/script_value.h"
 #include "tasks/tasks.h"
 
@@ -68,9 +67,6 @@ Tasks::CTask<Scripting::ScriptObject> EngineObjectTask(Start start) {
   Scripting::ScriptObject script(Scripting::EngineObjects::ToScript(result.Get()));
   co_return std::move(script);
 }
-
-// Connects a freshly loaded domain's script tasks to the shell; before any script code runs.
-void Attach(Scripting::ScriptDomain& domain);
 
 // Before the script domain goes: every script task still alive is stopped, so none is stepped into
 // the unloaded domain. A script task that is a root stops quietly (its handler gets null); one that

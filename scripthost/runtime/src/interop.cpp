@@ -99,6 +99,10 @@ std::string CurrentStackTrace() noexcept {
 void RaiseException(MonoException* exception) noexcept { mono_runtime_set_pending_exception(exception, false); }
 
 void RaiseException(std::string_view typeFullName, std::string_view message) noexcept {
+  RaiseException(NewException(typeFullName, message));
+}
+
+MonoException* NewException(std::string_view typeFullName, std::string_view message) noexcept {
   const std::string type(typeFullName);
   MonoClass* klass = CorlibExceptionClass(type);
   // Mono rejects malformed UTF-8 here, so the message is made well-formed first.
@@ -107,9 +111,8 @@ void RaiseException(std::string_view typeFullName, std::string_view message) noe
     text = "(unknown exception type " + type + ") " + text;
     klass = mono_get_exception_class();
   }
-  MonoException* exception = mono_exception_from_name_msg(mono_class_get_image(klass), mono_class_get_namespace(klass),
-                                                         mono_class_get_name(klass), text.c_str());
-  RaiseException(exception);
+  return mono_exception_from_name_msg(mono_class_get_image(klass), mono_class_get_namespace(klass),
+                                      mono_class_get_name(klass), text.c_str());
 }
 
 }  // namespace Veltra::Scripting::Interop

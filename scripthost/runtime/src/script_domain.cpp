@@ -16,7 +16,6 @@ namespace Veltra::Scripting {
 namespace {
 
 uint64_t loadCount = 0;
-uint64_t liveSerial = 0;  // the serial of the loaded domain; zero: none
 MonoImage* liveImage = nullptr;  // the loaded domain's assembly image
 
 // "Ns.Sub.Outer/Inner" -> {"Ns.Sub", "Outer/Inner"}: the namespace ends at the last dot before
@@ -133,8 +132,6 @@ std::string DeclaredText(MonoMethodSignature* signature) {
 
 namespace detail {
 
-bool IsLiveDomain(uint64_t serial) noexcept { return serial != 0 && serial == liveSerial; }
-
 std::string SignatureMismatch(MonoMethod* method, bool instance, const ManagedParam& result,
                               std::span<const ManagedParam> params) {
   MonoMethodSignature* signature = mono_method_signature(method);
@@ -147,8 +144,6 @@ std::string SignatureMismatch(MonoMethod* method, bool instance, const ManagedPa
   return std::string("declared ") + (isInstance ? "instance " : "") + DeclaredText(signature) + ", bound " +
          SignatureText(result, params);
 }
-
-uint64_t LiveDomainSerial() noexcept { return liveSerial; }
 
 MonoImage* LiveImage() noexcept { return liveImage; }
 
@@ -173,7 +168,7 @@ std::unique_ptr<ScriptDomain> ScriptDomain::Load(std::span<const uint8_t> dll, s
                                                  std::string name) {
   const std::string context = "load of " + name + ": ";
   if (!ScriptRuntime::IsStarted()) throw ScriptError(context + "the script runtime is not started");
-  if (liveSerial != 0) throw ScriptError(context + "another script domain is loaded; destroy it first");
+  if (detail::liveSerial != 0) throw ScriptError(context + "another script domain is loaded; destroy it first");
   if (dll.empty()) throw ScriptError(context + "the assembly is empty");
 
   // Mono caches images by name and hands out the old image for new bytes under a name still in
@@ -207,11 +202,11 @@ void ScriptDomain::OpenAssembly(std::span<const uint8_t> dll, std::span<const ui
 
 ScriptDomain::ScriptDomain(std::string name, uint64_t serial, MonoDomain* domain)
     : name_(std::move(name)), serial_(serial), domain_(domain) {
-  liveSerial = serial;
+  detail::liveSerial = serial;
 }
 
 ScriptDomain::~ScriptDomain() {
-  liveSerial = 0;
+  detail::liveSerial = 0;
   liveImage = nullptr;
   Reflection::detail::ForgetShapes();
   // Mono unloads only a domain that is not current.

@@ -33,15 +33,8 @@ void* ScriptInterfaceObject::ImplementationThunk(const char* name, int paramCoun
   return mono_method_get_unmanaged_thunk(implementation);
 }
 
-void* ScriptInterfaceObject::Self() const {
-  MonoObject* object = detail::IsLiveDomain(domain_) ? object_.Get() : nullptr;
-  if (!object) throw ScriptError("call of a script object whose script domain was unloaded");
-  return object;
-}
-
-void ScriptInterfaceObject::AfterCall(MonoException* exception) {
-  if (detail::exceptionReportsPending) detail::ReportPendingExceptions();
-  if (exception) detail::ThrowScriptException(reinterpret_cast<MonoObject*>(exception));
+void ScriptInterfaceObject::ThrowUnloaded() {
+  throw ScriptError("call of a script object whose script domain was unloaded");
 }
 
 std::string ScriptInterfaceObject::ToString() const {
@@ -62,12 +55,6 @@ void ScriptDisposable::Dispose() {
 ScriptStateMachine::ScriptStateMachine(MonoObject* stateMachine)
     : ScriptInterfaceObject(stateMachine, "System.Runtime.CompilerServices.IAsyncStateMachine"),
       moveNext_(reinterpret_cast<MoveNextFunction>(ImplementationThunk("MoveNext", 0))) {}
-
-void ScriptStateMachine::MoveNext() {
-  MonoException* exception = nullptr;
-  moveNext_(Self(), &exception);
-  AfterCall(exception);
-}
 
 void ScriptStateMachine::SetStateMachine(MonoObject* stateMachine) {
   if (!setStateMachine_) setStateMachine_ = reinterpret_cast<SetStateMachineFunction>(ImplementationThunk("SetStateMachine", 1));

@@ -58,18 +58,11 @@ struct State {
   std::mutex optionsMutex;
   WatchdogOptions options;
 
-  // The watched call: a serial telling calls apart (odd: a call runs) and its name. The main thread
-  // reads no clock for it (a clock read can cost more than a script call); the watch thread times
-  // a call from when it first saw it, to within a poll.
-  std::atomic<uint64_t> callSerial{0};
-  std::atomic<const char*> callName{nullptr};
-  int depth = 0;  // main thread only
 
   pthread_t mainThread{};
   uint32_t mainManagedThread = 0;  // GC handle of its System.Threading.Thread
   int sampleSignal = 0;
   Sample sample;
-  std::atomic<bool> abortedCall{false};  // set by the watch thread, cleared by the main thread
   std::function<void()> lastResort;       // under optionsMutex
 };
 
@@ -177,10 +170,10 @@ void Inspect(Seen& seen) {
     options = state.options;
   }
   if (state.stopRequested.load() && state.stopRequestedAt.load() == 0) state.stopRequestedAt = Now();
-  const uint64_t serial = state.callSerial.load(std::memory_order_acquire);
+  const uint64_t serial = detail::watchedCall.serial.load(std::memory_order_acquire);
   if (serial % 2 == 0) return;  // no call runs
   if (serial != seen.serial) seen = {serial, Now()};
-  const char* name = state.callName.load(std::memory_order_relaxed);
+  const char* name = detail::watchedCall.name.load(std::memory_order_relaxed);
   const std::string what = name ? name : "?";
   const int64_t stopAt = state.stopRequestedAt.load();
   if (seen.stoppedAt != 0) {
@@ -191,7 +184,7 @@ void Inspect(Seen& seen) {
     seen.stoppedAt = Now();
     Engine::Log::Error("script call " + what + " did not end when the player was asked to stop; stopping it where it is:\n" +
                        SampleMainStack());
-    state.abortedCall = true;
+    detail::watchedCall.aborted = true;
     // Mono aborts a thread it finds in managed code; caught in native code (still leaving the
     // sample's signal handler) the abort would wait for a check that a script loop never makes.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -228,9 +221,10 @@ void StartOnce() {
   std::thread(&WatchLoop).detach();
 }
 
-// Clears the abort the watchdog requested once its call is over, so that later calls (the quit
-// call among them) run normally.
-void ResetAbort() {
+}  // namespace
+
+// Later calls (the quit call among them) then run normally.
+void detail::ResetAbort() {
   static MonoMethod* const resetAbort = [] {
     MonoClass* thread = mono_class_from_name(mono_get_corlib(), "System.Threading", "Thread");
     return mono_class_get_method_from_name(thread, "ResetAbort", 0);
@@ -238,8 +232,6 @@ void ResetAbort() {
   MonoObject* exception = nullptr;
   mono_runtime_invoke(resetAbort, nullptr, nullptr, &exception);
 }
-
-}  // namespace
 
 void Watchdog::Start(const WatchdogOptions& options) {
   State& state = Watch();
@@ -264,7 +256,6 @@ void Watchdog::RequestStop() noexcept { Watch().stopRequested.store(true); }
 
 bool Watchdog::StopRequested() noexcept { return Watch().stopRequested.load(); }
 
-// Only the main thread writes the serial, so plain loads and release stores do.
 namespace {
 
 // Names of calls, each kept once for the life of the process (the watch thread may read one late).
@@ -281,19 +272,5 @@ const char* KeptName(std::string_view what) {
 
 Watchdog::Call::Call(std::string_view what) : Call(KeptName(what)) {}
 
-Watchdog::Call::Call(const char* what) noexcept : outermost_(Watch().depth++ == 0) {
-  if (!outermost_) return;
-  State& state = Watch();
-  state.callName.store(what, std::memory_order_relaxed);
-  state.callSerial.store(state.callSerial.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-}
-
-Watchdog::Call::~Call() {
-  State& state = Watch();
-  --state.depth;
-  if (!outermost_) return;
-  state.callSerial.store(state.callSerial.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-  if (state.abortedCall.load(std::memory_order_relaxed) && state.abortedCall.exchange(false)) ResetAbort();
-}
 
 }  // namespace Veltra::Scripting

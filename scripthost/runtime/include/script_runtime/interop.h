@@ -56,6 +56,8 @@ void RaiseException(MonoException* exception) noexcept;
 // The same with a new exception of a core library type ("System.InvalidOperationException"). An
 // unknown type name raises System.Exception with the name in the message.
 void RaiseException(std::string_view typeFullName, std::string_view message) noexcept;
+// A new exception of a core library type, as RaiseException makes it, for script code to receive.
+MonoException* NewException(std::string_view typeFullName, std::string_view message) noexcept;
 
 // Runs `call` and returns what it returns. A C++ exception it throws becomes a
 // System.InvalidOperationException of the script with the exception's text, and `fallback` is

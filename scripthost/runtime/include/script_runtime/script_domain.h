@@ -47,9 +47,11 @@ constexpr ThunkType ThunkTypeOf() {
   else static_assert(sizeof(T) == 0, "a thunk passes only bool, 32/64-bit integers, float, double and pointers");
 }
 
-bool IsLiveDomain(uint64_t serial) noexcept;
-// The load serial of the loaded domain; 0: none.
-uint64_t LiveDomainSerial() noexcept;
+// The load serial of the loaded domain; 0: none. Written by ScriptDomain only; inline because
+// every call into a script (a script task's every step) checks it.
+inline uint64_t liveSerial = 0;
+inline bool IsLiveDomain(uint64_t serial) noexcept { return serial != 0 && serial == liveSerial; }
+inline uint64_t LiveDomainSerial() noexcept { return liveSerial; }
 // The loaded domain's assembly image; null: none.
 MonoImage* LiveImage() noexcept;
 // Mono's unmanaged thunk of `method`, after checking that the C++ types fit its signature (ScriptError).

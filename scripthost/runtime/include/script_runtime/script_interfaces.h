@@ -26,11 +26,24 @@ class ScriptInterfaceObject {
   // The thunk of the object's implementation of the interface method `name` with `paramCount`
   // parameters, `this` first.
   void* ImplementationThunk(const char* name, int paramCount) const;
-  // `this` for a call: the object (a struct's box). Throws once the domain is gone.
-  void* Self() const;
-  static void AfterCall(MonoException* exception);
+  // `this` for a call: the object (a struct's box). Throws once the domain is gone. Inline, with
+  // AfterCall: a script task's every step passes here.
+  void* Self() const {
+    MonoObject* object = detail::IsLiveDomain(domain_) ? object_.Get() : nullptr;
+    if (!object) [[unlikely]]
+      ThrowUnloaded();
+    return object;
+  }
+  static void AfterCall(MonoException* exception) {
+    if (detail::exceptionReportsPending) [[unlikely]]
+      detail::ReportPendingExceptions();
+    if (exception) [[unlikely]]
+      detail::ThrowScriptException(reinterpret_cast<MonoObject*>(exception));
+  }
 
  private:
+  [[noreturn]] static void ThrowUnloaded();
+
   PinnedScriptObject object_;
   MonoClass* interface_;
   uint64_t domain_;
@@ -49,7 +62,11 @@ class ScriptDisposable : public ScriptInterfaceObject {
 class ScriptStateMachine : public ScriptInterfaceObject {
  public:
   explicit ScriptStateMachine(MonoObject* stateMachine);
-  void MoveNext();
+  void MoveNext() {
+    MonoException* exception = nullptr;
+    moveNext_(Self(), &exception);
+    AfterCall(exception);
+  }
   void SetStateMachine(MonoObject* stateMachine);
 
  private:

@@ -16,10 +16,31 @@
 //     made through an unmanaged thunk (the frame update): that one always ends here.
 // The stacks are sampled on the main thread itself, in a signal handler that walks its managed
 // frames, so the watchdog never waits for the script to cooperate.
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
 namespace Veltra::Scripting {
+
+namespace detail {
+// The watched call as the watch thread sees it. A script task's every step is a call, so entering
+// and leaving one is inline and touches nothing else.
+struct WatchedCall {
+  // A serial telling calls apart (odd: a call runs) and its name. The main thread reads no clock
+  // for it (a clock read can cost more than a script call); the watch thread times a call from when
+  // it first saw it, to within a poll. Only the main thread writes it: a plain load and a release
+  // store do.
+  std::atomic<uint64_t> serial{0};
+  std::atomic<const char*> name{nullptr};
+  std::atomic<bool> aborted{false};  // set by the watch thread, cleared by the main thread
+  int depth = 0;                     // main thread only
+};
+// Constant-initialised and trivially destroyed: the watch thread may read it until the process ends.
+inline WatchedCall watchedCall;
+// Clears the abort the watchdog requested, once its call is over.
+void ResetAbort();
+}  // namespace detail
 
 struct WatchdogOptions {
   double slowCallSeconds = 5;
@@ -47,9 +68,21 @@ class Watchdog {
   // script method the shell calls by name). Calls nest: only the outermost is watched.
   class Call {
    public:
-    explicit Call(const char* staticName) noexcept;
+    explicit Call(const char* staticName) noexcept : outermost_(detail::watchedCall.depth++ == 0) {
+      if (!outermost_) return;
+      detail::WatchedCall& call = detail::watchedCall;
+      call.name.store(staticName, std::memory_order_relaxed);
+      call.serial.store(call.serial.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
     explicit Call(std::string_view what);
-    ~Call();
+    ~Call() {
+      detail::WatchedCall& call = detail::watchedCall;
+      --call.depth;
+      if (!outermost_) return;
+      call.serial.store(call.serial.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+      if (call.aborted.load(std::memory_order_relaxed) && call.aborted.exchange(false)) [[unlikely]]
+        detail::ResetAbort();
+    }
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
 

@@ -13,11 +13,13 @@ namespace HotFix_Tarvik
         static int frames;
         static bool flag;
         static string note = "";
+        static string stopSeen = "";
         static CTaskHandle handle;
         static CTask kept;
 
         public static int Frames() { return frames; }
         public static string Note() { return note; }
+        public static string StopSeen() { return stopSeen; }
         public static void SetFlag(bool value) { flag = value; }
 
         public static void Reset()
@@ -25,6 +27,7 @@ namespace HotFix_Tarvik
             frames = 0;
             flag = false;
             note = "";
+            stopSeen = "";
         }
 
         // Counts the frames in which it resumed.
@@ -95,6 +98,13 @@ namespace HotFix_Tarvik
         // Runs a frame counter as a root of the application's task manager and keeps its handle.
         public static void RunCounter(int count) { handle = Mgr.Task.Manager.Run(CountFrames(count)); }
         public static void StopCounter() { handle.Stop(); }
+
+        // Runs a failing task or a one-frame counter as a root whose stop handler notes what it got.
+        public static void RunWithStopHandler(bool failing)
+        {
+            CTask task = failing ? Throws() : CountFrames(1);
+            Mgr.Task.Manager.Run(task, e => stopSeen = e == null ? "null" : e.GetType().FullName + ": " + e.Message);
+        }
         public static bool CounterIsDead() { return handle.IsDead; }
 
         // A task made and kept but never awaited: nothing of its body runs.
