@@ -54,6 +54,7 @@ void AssetBundleManager::RestoreStartState() {
   m_DownloadingErrors.clear();
   m_InProgressOperations.clear();
   m_Dependencies.clear();
+  m_Driver = {};
 }
 
 std::string AssetBundleManager::GetStreamingAssetsDirectoryForAssetBundleServer() {
@@ -138,10 +139,12 @@ bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleN
     return true;
   }
   const std::string url = registered != assetBundleURL.end() ? registered->second : m_BaseDownloadingURL + assetBundleName;
-  m_DownloadingWWWs[assetBundleName] =
+  std::shared_ptr<Engine::BundleDownload> download =
       isLoadingAssetBundleManifest
           ? Engine::BundleDownload::Plain(url, assetBundleName)
           : Engine::BundleDownload::Cached(url, assetBundleName, m_AssetBundleManifest->GetAssetBundleHash(assetBundleName));
+  download->AddCompleted([](Engine::AsyncOperation&) { OnDownloadFinished(); });
+  m_DownloadingWWWs[assetBundleName] = std::move(download);
   return false;
 }
 
@@ -220,7 +223,7 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::Initialize() 
 
 std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::Initialize(std::string manifestAssetBundleName) {
   Engine::SceneObject* driver = Engine::SceneObject::Create(DriverName);
-  driver->AddComponent<AssetBundleManager>();
+  m_Driver = driver->AddComponent<AssetBundleManager>();
   driver->MarkPersistent();
   LoadAssetBundle(manifestAssetBundleName, true);
   return Track(std::make_shared<AssetBundleLoadManifestOperation>(std::move(manifestAssetBundleName), ManifestAssetName,
@@ -233,6 +236,9 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsyn
   Log(LogType::Info, "Loading " + assetName + " from " + assetBundleName + " bundle");
   const std::string bundle = RemapVariantName(assetBundleName);
   LoadAssetBundle(bundle);
+  // The bundle's own read from the cache takes the asset along: once the bundle is there, the
+  // operation's load of it needs no second read.
+  if (Engine::BundleDownload* download = GetAssetBundleWWW(bundle)) download->ReadAhead(assetName, type);
   return Track(std::make_shared<AssetBundleLoadAssetOperationFull>(bundle, std::move(assetName), type));
 }
 
@@ -259,7 +265,32 @@ void AssetBundleManager::RecordError(const std::string& assetBundleName, std::st
   m_DownloadingErrors.try_emplace(assetBundleName, std::move(error));  // the first error stays
 }
 
-void AssetBundleManager::OnUpdate() {
+void AssetBundleManager::OnDownloadFinished() {
+  // Completions arrive in the engine's frame-start work, before any component's update: what they
+  // make possible is then done before the tasks waiting for it look in this frame.
+  if (AssetBundleManager* driver = m_Driver.Get()) driver->TakeUpFinishedWork();
+}
+
+void AssetBundleManager::OnUpdate() { TakeUpFinishedWork(); }
+
+void AssetBundleManager::TakeUpFinishedWork() {
+  // An operation's update may finish a download in turn; that one is taken up right after.
+  if (m_TakingUp) {
+    m_TakeUpAgain = true;
+    return;
+  }
+  m_TakingUp = true;
+  struct Done {
+    AssetBundleManager& self;
+    ~Done() { self.m_TakingUp = false; }
+  } done{*this};
+  do {
+    m_TakeUpAgain = false;
+    TakeUpDownloadsAndUpdateOperations();
+  } while (m_TakeUpAgain);
+}
+
+void AssetBundleManager::TakeUpDownloadsAndUpdateOperations() {
   keysToRemove.clear();
   for (const auto& [name, download] : m_DownloadingWWWs) {
     if (!download->Error().empty()) {

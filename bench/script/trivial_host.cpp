@@ -2,7 +2,9 @@
 // It starts Mono as the shell's script runtime does, loads HotFix_Tarvik.dll from memory into a
 // fresh app domain and calls HotFix_Tarvik.Main.Start, whose log line it writes to standard
 // output. Start needs two shell members, which are answered here: Veltra.CLog.Sys writes its
-// strings, and the resource version is the one given on the command line.
+// strings, and the resource version is the one given on the command line. What Start does after
+// its line (the sample starts its game on the shell's task system) needs the shell, which this
+// host does not have: an exception from there ends the host without failing it.
 //
 //   bench_script_host HotFix_Tarvik.dll RESOURCE_VERSION
 #include <mono/jit/jit.h>
@@ -19,6 +21,7 @@
 namespace {
 
 int resourceVersion;
+bool startLineWritten = false;
 
 void Sys(MonoArray* message) {
   for (uintptr_t i = 0; i < mono_array_length(message); ++i) {
@@ -31,6 +34,7 @@ void Sys(MonoArray* message) {
   }
   std::fputc('\n', stdout);
   std::fflush(stdout);
+  startLineWritten = true;
 }
 
 int GetResVersion() { return resourceVersion; }
@@ -72,6 +76,6 @@ int main(int argc, char** argv) {
   if (!start) return Fail("no HotFix_Tarvik.Main.Start()");
   MonoObject* exception = nullptr;
   mono_runtime_invoke(start, nullptr, nullptr, &exception);
-  if (exception) return Fail("HotFix_Tarvik.Main.Start threw");
+  if (exception && !startLineWritten) return Fail("HotFix_Tarvik.Main.Start threw");
   return 0;
 }

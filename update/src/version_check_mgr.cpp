@@ -135,12 +135,10 @@ CTask<> VersionCheckMgr::Check() {
   rect->SetOffsetMax({0, 0});
   screen->GetTransform().SetLocalScale({1, 1, 1});
 
+  m_stagingCleared = ClearStagingFolder();
+
   CTask<> shown = RoutineBase::WaitForNextFrame();
   co_await shown;
-  std::future<void> clearing = ClearStagingFolder();
-  CTask<> cleared = WaitUntilReady(clearing);
-  co_await cleared;
-  clearing.get();
   SetVersion(0);
   SetTitle(VerCheckLang::CheckResInfo());
   RunStep([this] { return ValidationVersion(); });
@@ -405,6 +403,10 @@ CTask<> VersionCheckMgr::updateABFile() {
     };
     for (size_t i = 0; i < workers; ++i) downList.push_back(std::make_shared<ABDownLoad>(remoteVersion.ResURL, showError));
   }
+  // No file of this download may land in the staging folder while it is being cleared.
+  CTask<> cleared = WaitUntilReady(m_stagingCleared);
+  co_await cleared;
+  if (m_stagingCleared.valid()) m_stagingCleared.get();
   // Before the first file is renamed over its old one, the manifest on disk stops vouching for
   // every file this download replaces.
   std::future<void> saving = saveABFileInfo(false);

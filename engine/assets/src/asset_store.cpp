@@ -62,6 +62,17 @@ void AssetStore::ReadOffMainThread(std::function<void()> readOnWorker, std::func
 }
 
 void AssetStore::Run() {
+  // What the jobs and continuations make ready (a load from bytes already in memory, asked for by
+  // the completion of a read) goes on in this frame; work they keep adding beyond a few rounds
+  // waits for the next one.
+  for (int round = 0; round < kRoundsPerFrame; ++round) {
+    RunJobs();
+    m_reads.DeliverFinished();
+    if (m_jobs.empty()) break;
+  }
+}
+
+void AssetStore::RunJobs() {
   const std::vector<std::function<void()>> jobs = std::exchange(m_jobs, {});
   for (const auto& job : jobs) {
     // One failing job is reported and the others still run, as a failing component would be.
@@ -71,7 +82,6 @@ void AssetStore::Run() {
       Log::Exception(std::current_exception());
     }
   }
-  m_reads.DeliverFinished();
 }
 
 }  // namespace Engine::Internal

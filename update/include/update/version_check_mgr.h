@@ -80,7 +80,8 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // Bytes free for this process on the storage of `folder`; nothing when the system cannot say.
   static std::optional<uint64_t> FreeSpace(std::filesystem::path folder);
   // Removes what downloads of earlier runs left in the staging folder; no download runs before
-  // the check's own, and none of those files is ever resumed. On a thread of its own.
+  // the check's own, and none of those files is ever resumed. On a thread of its own, which only
+  // the download waits for: a start with current storage never does.
   static std::future<void> ClearStagingFolder();
 
   // Runs a step of the check as a root task. Should it end with an exception (an answer that is
@@ -114,6 +115,8 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // A step that ended with an exception, to offer again, and the dialog's text for it.
   std::function<Tasks::CTask<>()> m_failedStep;
   std::string m_failedStepText;
+  // The clearing of the staging folder, started with the check; valid until the download took it.
+  std::future<void> m_stagingCleared;
   // Queued entries whose file has not arrived yet: interim saves write their previous local state.
   PendingFiles m_pendingFiles;
 };
