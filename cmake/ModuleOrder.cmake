@@ -41,7 +41,7 @@ tarvik_module(gameplay          subsystems  engine_physics2d engine_nav engine_t
 tarvik_module(update            subsystems  update_core shell_base engine_assets engine_net engine_tween engine_ui ui assets)
 tarvik_module(scripthost        subsystems  script_runtime assets shell_base engine_net)
 tarvik_module(sdk               subsystems  engine_host engine_core shell_base scripthost engine_serialize)
-tarvik_module(script_api        subsystems  script_runtime scripthost engine_core engine_serialize engine_assets engine_ui engine_render config localization tasks shell_base assets ui update engine_input engine_net engine_tween)
+tarvik_module(script_api        subsystems  script_runtime scripthost engine_core engine_serialize engine_assets engine_ui engine_render config localization tasks shell_base assets ui update engine_input engine_net engine_tween engine_physics2d engine_nav gameplay pool sdk)
 tarvik_module(shell             shell       shell_base engine_serialize assets config localization pool ui gameplay update scripthost sdk script_api)
 tarvik_module(tarvik            app         shell engine_present)
 tarvik_module(resserver         tools)

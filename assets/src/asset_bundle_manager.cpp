@@ -4,10 +4,12 @@
 #include <climits>
 #include <filesystem>
 
+#include "engine/assets/asset_sources.h"
 #include "engine/assets/builtin_resources.h"
 #include "engine/assets/bundle_scenes.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/core/scene_object.h"
 #include "shell/app_setting.h"
 
@@ -54,6 +56,8 @@ void AssetBundleManager::RestoreStartState() {
   m_DownloadingErrors.clear();
   m_InProgressOperations.clear();
   m_Dependencies.clear();
+  m_SimulationSourceDirectory.clear();
+  m_SimulatedAssets.clear();
   m_Driver = {};
 }
 
@@ -225,6 +229,7 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::Initialize(st
   Engine::SceneObject* driver = Engine::SceneObject::Create(DriverName);
   m_Driver = driver->AddComponent<AssetBundleManager>();
   driver->MarkPersistent();
+  if (!m_SimulationSourceDirectory.empty()) return nullptr;
   LoadAssetBundle(manifestAssetBundleName, true);
   return Track(std::make_shared<AssetBundleLoadManifestOperation>(std::move(manifestAssetBundleName), ManifestAssetName,
                                                                   Engine::AssetType::BundleManifest));
@@ -234,12 +239,45 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsyn
                                                                                  std::string assetName,
                                                                                  Engine::AssetType type) {
   Log(LogType::Info, "Loading " + assetName + " from " + assetBundleName + " bundle");
+  if (!m_SimulationSourceDirectory.empty())
+    return std::make_shared<AssetBundleLoadAssetOperationSimulation>(LoadSimulatedAsset(assetBundleName, assetName, type));
   const std::string bundle = RemapVariantName(assetBundleName);
   LoadAssetBundle(bundle);
   // The bundle's own read from the cache takes the asset along: once the bundle is there, the
   // operation's load of it needs no second read.
   if (Engine::BundleDownload* download = GetAssetBundleWWW(bundle)) download->ReadAhead(assetName, type);
   return Track(std::make_shared<AssetBundleLoadAssetOperationFull>(bundle, std::move(assetName), type));
+}
+
+Engine::Asset* AssetBundleManager::LoadSimulatedAsset(std::string_view assetBundleName, std::string_view assetName,
+                                                      Engine::AssetType type) {
+  namespace fs = std::filesystem;
+  const std::string extension = Veltra::AppSetting::ExtName();
+  if (!assetBundleName.ends_with(extension)) return nullptr;
+  const std::string_view bundlePath = assetBundleName.substr(0, assetBundleName.size() - extension.size());
+  // A file makes a bundle of its own, unless folders above it hold the folder-bundle marker: then
+  // it is in the outermost one's bundle.
+  const auto inBundle = [&](const fs::path& relative) {
+    fs::path bundleSource = relative;
+    for (fs::path folder = relative.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+      if (fs::exists(m_SimulationSourceDirectory / folder / ".onebundle")) bundleSource = folder;
+    }
+    return Engine::AsciiLower(bundleSource.generic_string()) == bundlePath;
+  };
+  // The first source in path order that the bundle holds under that name and type.
+  std::vector<fs::path> matches;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(m_SimulationSourceDirectory, error), end; !error && it != end; it.increment(error)) {
+    const fs::path& file = it->path();
+    if (!it->is_regular_file(error) || file.stem() != assetName || Engine::AssetTypeForExtension(file.extension().string()) != type)
+      continue;
+    if (inBundle(file.lexically_relative(m_SimulationSourceDirectory))) matches.push_back(file);
+  }
+  if (matches.empty()) return nullptr;
+  const fs::path& source = *std::ranges::min_element(matches);
+  Engine::Ref<Engine::Asset>& simulated = m_SimulatedAssets[source];
+  if (!simulated) simulated = Engine::LoadSourceFile(source, std::string(assetName));
+  return simulated.Get();
 }
 
 std::shared_ptr<AssetBundleLoadOperation> AssetBundleManager::LoadLevelAsync(std::string assetBundleName,

@@ -1,10 +1,10 @@
 // The baseline of the start-up benchmark: the least a process must do to run the hot-fix entry.
 // It starts Mono as the shell's script runtime does, loads HotFix_Tarvik.dll from memory into a
 // fresh app domain and calls HotFix_Tarvik.Main.Start, whose log line it writes to standard
-// output. Start needs two shell members, which are answered here: Veltra.CLog.Sys writes its
-// strings, and the resource version is the one given on the command line. What Start does after
-// its line (the sample starts its game on the shell's task system) needs the shell, which this
-// host does not have: an exception from there ends the host without failing it.
+// output. Its start line needs two shell members, which are answered here: Veltra.CLog.Sys writes
+// its strings, and the resource version is the one given on the command line. After the line the
+// game goes on into the shell (its first screen); the host has none of that, so a Start that ends
+// at the first shell member the host lacks (a MissingMethodException) has done the baseline's part.
 //
 //   bench_script_host HotFix_Tarvik.dll RESOURCE_VERSION
 #include <mono/jit/jit.h>
@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -21,7 +22,6 @@
 namespace {
 
 int resourceVersion;
-bool startLineWritten = false;
 
 void Sys(MonoArray* message) {
   for (uintptr_t i = 0; i < mono_array_length(message); ++i) {
@@ -34,7 +34,6 @@ void Sys(MonoArray* message) {
   }
   std::fputc('\n', stdout);
   std::fflush(stdout);
-  startLineWritten = true;
 }
 
 int GetResVersion() { return resourceVersion; }
@@ -76,6 +75,8 @@ int main(int argc, char** argv) {
   if (!start) return Fail("no HotFix_Tarvik.Main.Start()");
   MonoObject* exception = nullptr;
   mono_runtime_invoke(start, nullptr, nullptr, &exception);
-  if (exception && !startLineWritten) return Fail("HotFix_Tarvik.Main.Start threw");
+  if (exception && std::strcmp(mono_class_get_name(mono_object_get_class(exception)), "MissingMethodException") != 0) {
+    return Fail("HotFix_Tarvik.Main.Start threw");
+  }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "gameplay/mouse_move_component.h"
 #include "gameplay/part_lists.h"
 #include "gameplay/rotators.h"
+#include "gameplay/skeleton_data.h"
 #include "gameplay/sprite_animators.h"
 #include "terrain_registration.h"
 
@@ -187,4 +188,5 @@ void RegisterGameplayComponents() {
   RegisterCollisionRelays();
   RegisterTerrainComponents();
   Engine::DataAssetClasses::Register<BTNodeAsset>(BTNodeAsset::kClassName);
+  Engine::DataAssetClasses::Register<SkeletonDataAsset>(SkeletonDataAsset::kClassName);
 }

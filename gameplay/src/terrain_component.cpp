@@ -71,12 +71,15 @@ void TerrainComponent::OnCreate() {
   txtLvNo->Owner().SetActive(false);
   m_pathIsComplete = false;
   m_pathIsPause = false;
+  m_setUp = true;
 }
 
 void TerrainComponent::OnFirstFrame() { PrepareForFrames(); }
 
 void TerrainComponent::PrepareForFrames() {
-  if (m_preparedForFrames) return;
+  // A map template without its parts made the creation throw, and the engine logged that; the
+  // engine still calls the frame callbacks, which then have nothing to work on.
+  if (m_preparedForFrames || !m_setUp) return;
   m_preparedForFrames = true;
   // The path object is a child of the terrain, so the tween may outlive this component only when
   // the component alone is destroyed; the callbacks then find it gone.

@@ -17,11 +17,13 @@ namespace HotFix_Tarvik
             if (string.IsNullOrEmpty(rewardId))
                 throw new ArgumentException("OnRewarded needs the reward id the host reported");
             Veltra.CLog.Sys("HotFix_Tarvik: reward earned: " + rewardId);
+            SampleGame.ShowAdvertResult(rewardId, true);
         }
 
         public static void OnVideoRewardFail(string rewardId)
         {
             Veltra.CLog.ErrorStackTrace("HotFix_Tarvik: video reward failed: " + rewardId);
+            SampleGame.ShowAdvertResult(rewardId, false);
         }
 
         public static void OnApplicationQuit()

@@ -1,8 +1,8 @@
 // The sample game's screen: it closes the update screen, shows a main panel loaded from a bundle
 // with a localized title, the resource version, how often the game has been started and the
-// monsters of the configuration table, and wires four buttons: one opens a popup with a scale
+// monsters of the configuration table, and wires five buttons: one opens a popup with a scale
 // animation, one fetches a small JSON document from the game server, one switches the language,
-// one quits.
+// one shows a reward advert through the host's SDK, one quits.
 using Engine;
 using Veltra;
 using Veltra.Tasks;
@@ -31,6 +31,7 @@ namespace HotFix_Tarvik
             EventListener.Get(Child("PopupButton")).onClick = data => Start(OpenPopup());
             EventListener.Get(Child("NewsButton")).onClick = data => Start(FetchNews());
             EventListener.Get(Child("LanguageButton")).onClick = data => SwitchLanguage();
+            EventListener.Get(Child("AdvertButton")).onClick = data => Start(WatchAdvert());
             EventListener.Get(Child("QuitButton")).onClick = data => Application.Quit();
             Veltra.CLog.Sys("HotFix_Tarvik: main panel shown");
         }
@@ -89,6 +90,39 @@ namespace HotFix_Tarvik
         {
             Engine.Object.Destroy(popup);
             Veltra.CLog.Sys("HotFix_Tarvik: popup closed");
+        }
+
+        // How long an advert may take to load before the game gives up on it, in seconds.
+        const float AdvertLoadSeconds = 5;
+        const string AdvertReward = "gold_100";
+
+        // Loads an advert when none is ready, then shows it; its reward (or its failure) comes back
+        // from the host through ILRMainCall.OnRewarded or OnVideoRewardFail.
+        static async CTask WatchAdvert()
+        {
+            Text reward = Label("Reward");
+            if (!SDKMgr.IsRewardLoaded())
+            {
+                reward.Value = "Loading an advert...";
+                SDKMgr.LoadRewardAd();
+                float giveUpAt = Engine.Time.RealTime + AdvertLoadSeconds;
+                await RoutineBase.WaitUntil(() => SDKMgr.IsRewardLoaded() || Engine.Time.RealTime > giveUpAt);
+            }
+            if (SDKMgr.IsRewardLoaded())
+            {
+                reward.Value = "Watching an advert...";
+                SDKMgr.ShowRewardAd(AdvertReward);
+            }
+            else
+            {
+                reward.Value = "No advert to show";
+            }
+        }
+
+        // The host's answer to an advert: the reward it earned, or none.
+        public static void ShowAdvertResult(string rewardId, bool earned)
+        {
+            if (panel) Label("Reward").Value = earned ? "Reward: " + rewardId : "No reward for " + rewardId;
         }
 
         // Filled by the JSON mapper, which the compiler cannot see.

@@ -24,5 +24,9 @@ ApiArea UiArea();
 ApiArea ServiceArea();
 ApiArea WebArea();
 ApiArea TweenArea();
+ApiArea GameplayArea();
+ApiArea PoolArea();
+ApiArea AnimatorArea();
+ApiArea HostArea();
 
 }  // namespace Veltra::ScriptApi

@@ -19,6 +19,10 @@ std::vector<ApiArea> Areas() {
       ServiceArea(),
       WebArea(),
       TweenArea(),
+      GameplayArea(),
+      PoolArea(),
+      AnimatorArea(),
+      HostArea(),
   };
 }
 

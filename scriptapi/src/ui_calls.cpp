@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "api_area.h"
+#include "script_handler.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/event_router.h"
@@ -102,41 +103,20 @@ struct Veltra::Scripting::ScriptType<Veltra::ScriptApi::SelectionEventRecord> {
   static constexpr ManagedParam Param{"Engine.Internal.SelectionEventRecord"};
 };
 
+// The engine's UI events reach script handlers as those records.
+template <>
+struct Veltra::ScriptApi::detail::ScriptArgument<Engine::PointerEvent&> {
+  using Type = Veltra::ScriptApi::PointerEventRecord;
+  static Type Of(const Engine::PointerEvent& event) { return Veltra::ScriptApi::RecordOf(event); }
+};
+template <>
+struct Veltra::ScriptApi::detail::ScriptArgument<Engine::SelectionEvent&> {
+  using Type = Veltra::ScriptApi::SelectionEventRecord;
+  static Type Of(const Engine::SelectionEvent& event) { return Veltra::ScriptApi::RecordOf(event); }
+};
+
 namespace Veltra::ScriptApi {
 namespace {
-
-// ---- Script handlers in the listeners' fields.
-
-// A script's delegate as one of a listener's std::function fields. Exceptions of the script are
-// the script's: they are logged (a handler that throws on every frame's move, once a second after
-// the first few) and the engine's dispatch goes on.
-template <class Event, class Record>
-class ScriptHandler {
- public:
-  ScriptHandler(MonoObject* relay, std::string source) : m_state(std::make_shared<State>(relay, std::move(source))) {}
-
-  void operator()(Event& event) const {
-    // Held for the call: the script may assign this very field, which destroys this handler.
-    const std::shared_ptr<State> state = m_state;
-    try {
-      state->relay(RecordOf(event));
-    } catch (const Scripting::ScriptError& error) {
-      state->errors.Report(error.what(), Engine::Time::RealtimeSinceStartup());
-    }
-  }
-
-  // The relay delegate, for the field's getter; null once its domain is unloaded.
-  [[nodiscard]] MonoObject* Relay() const { return m_state->relay.Delegate(); }
-
- private:
-  struct State {
-    State(MonoObject* relayDelegate, std::string source) : relay(relayDelegate), errors(std::move(source)) {}
-    // Through mono_runtime_invoke, since thunks would box the record.
-    Scripting::ScriptDelegate<void(Record)> relay;
-    RepeatedErrorLog errors;
-  };
-  std::shared_ptr<State> m_state;
-};
 
 template <class Listener, class Event>
 struct Slot {
@@ -195,10 +175,8 @@ MonoObject* GetHandler(uint64_t id, int32_t slot) {
   typename Fields::Listener* listener = nullptr;
   const auto* field = SlotOf<Fields>(id, slot, listener);
   if (!field) return nullptr;
-  using Handler = ScriptHandler<typename Fields::Event, typename Fields::Record>;
   // A handler the shell's own code set is no script delegate: scripts see none.
-  const auto* handler = (listener->*field->field).template target<Handler>();
-  return handler ? handler->Relay() : nullptr;
+  return HandlerDelegate(listener->*field->field);
 }
 
 template <class Fields>
@@ -213,7 +191,7 @@ void SetHandler(uint64_t id, int32_t slot, MonoObject* relay) {
   }
   // A delegate that does not take the record is refused by the handler's ScriptDelegate.
   try {
-    using Handler = ScriptHandler<typename Fields::Event, typename Fields::Record>;
+    using Handler = ScriptHandler<void(typename Fields::Event&)>;
     target = Handler(relay, std::string(Fields::kListener) + "." + std::string(field->name));
   } catch (const std::exception& error) {
     Interop::RaiseException("System.ArgumentException", error.what());

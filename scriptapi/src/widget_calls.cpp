@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "api_area.h"
+#include "script_handler.h"
 #include "engine/assets/asset_types.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -169,22 +170,6 @@ void OnDomain(Scripting::ScriptDomain* domain) {
   if (!domain) ScriptListeners::OfLoadedDomain().RemoveEverywhere();
 }
 
-// The script delegate as a listener the engine can call at any time: an exception of the script is
-// logged under `source` and the engine's event goes on, to the next listener and the next frame. A
-// listener that throws on every drag frame is reported in full a few times, then counted.
-template <class... Args>
-std::function<void(Args...)> GuardedListener(std::string source, MonoObject* delegate) {
-  auto call = Scripting::ToFunction<void(Args...)>(delegate);
-  auto errors = std::make_shared<RepeatedErrorLog>(std::move(source));
-  return [call = std::move(call), errors](Args... args) {
-    try {
-      call(args...);
-    } catch (const Scripting::ScriptError& error) {
-      errors->Report(error.what(), Engine::Time::RealtimeSinceStartup());
-    }
-  };
-}
-
 template <class Widget, class... Args>
 int32_t AddScriptListener(uint64_t id, MonoObject* delegate, int (Widget::*add)(std::function<void(Args...)>),
                           ListenerRemover remover, const char* source) {
@@ -196,7 +181,8 @@ int32_t AddScriptListener(uint64_t id, MonoObject* delegate, int (Widget::*add)(
   }
   std::function<void(Args...)> listener;
   try {
-    listener = GuardedListener<Args...>(source, delegate);
+    // An exception of the script is logged under `source` and the engine's event goes on.
+    listener = ScriptHandler<void(Args...)>(delegate, source);
   } catch (const std::exception& error) {
     Interop::RaiseException("System.ArgumentException", error.what());
     return 0;

@@ -171,5 +171,58 @@ TEST_F(FacadeTest, TheAtlasLoaderAnswersRequestsAlsoWithNull) {
   EXPECT_THAT(answers, ElementsAre("Map01", "null"));
 }
 
+// Simulated bundle loading: assets straight from the bundle sources, with no server and no manifest.
+class SimulatedFacadeTest : public BundleTest {
+ protected:
+  void SetUp() override {
+    BundleTest::SetUp();
+    AssetBundles::AssetBundleManager::SetSimulationSourceDirectory(TARVIK_BUNDLE_FIXTURE);
+    Mgr::Initialize();
+    RunToEnd(InitializeBundles());
+  }
+};
+
+TEST_F(SimulatedFacadeTest, LoadsComeFromTheSourcesWithoutDownloadsOrAManifest) {
+  Engine::Ref<Engine::TextAsset> text;
+  Engine::Ref<Engine::TextAsset> again;
+  RunToEnd(LoadText("Data/Text/Greeting.txt", "Greeting", &text));
+  RunToEnd(LoadText("Data/Text/Greeting.txt", "Greeting", &again));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->Text(), "Hello from a bundle\n");
+  EXPECT_EQ(again.Get(), text.Get()) << "the same source gives the same asset while it lives";
+  Engine::Ref<Engine::SpriteAtlas> atlas;
+  Engine::Ref<Engine::Material> material;
+  RunToEnd(LoadAtlasAndMaterial(&atlas, &material));
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(atlas->Tag(), "Map01");
+  ASSERT_TRUE(material);
+
+  LogCapture log;
+  Engine::Ref<Engine::TextAsset> missing;
+  RunToEnd(LoadText("Data/Text/Greeting.txt", "greeting", &missing));
+  EXPECT_FALSE(missing);
+  EXPECT_THAT(log.Errors(), testing::Contains("加载资源失败:data/text/greeting.txt.bundle  AssName:greeting"));
+  EXPECT_EQ(server->RequestCount("/Android"), 0);
+  EXPECT_EQ(AssetBundles::AssetBundleManager::AssetBundleManifestObject(), nullptr);
+}
+
+TEST_F(SimulatedFacadeTest, ALoadIsCompleteAtCreationAndFindsFilesOfFolderBundles) {
+  TempDir sources;
+  WriteFile(sources.Path() / "Data/Config/.onebundle", "");
+  WriteFile(sources.Path() / "Data/Config/Monster/MonsterConfig.txt", "rows");
+  AssetBundles::AssetBundleManager::SetSimulationSourceDirectory(sources.Path());
+  const auto load = [](const char* bundle) {
+    return AssetBundles::AssetBundleManager::LoadAssetAsync(bundle, "MonsterConfig", Engine::AssetType::TextAsset);
+  };
+  const std::shared_ptr<AssetBundles::AssetBundleLoadAssetOperation> operation = load("data/config.bundle");
+  EXPECT_TRUE(operation->IsDone());
+  EXPECT_FLOAT_EQ(operation->Progress(), 1);
+  EXPECT_FALSE(operation->Update()) << "nothing left to do";
+  ASSERT_NE(operation->GetAsset<Engine::TextAsset>(), nullptr);
+  EXPECT_EQ(operation->GetAsset<Engine::TextAsset>()->Text(), "rows");
+  EXPECT_EQ(load("data/config/monster/monsterconfig.txt.bundle")->GetAsset(), nullptr) << "the file is in its folder's bundle";
+  EXPECT_TRUE(load("data/config/monster/monsterconfig.txt.bundle")->IsDone());
+}
+
 }  // namespace
 }  // namespace Veltra::Testing

@@ -219,15 +219,16 @@ expect_started() {  # version [seconds]
     give_up "the hot-fix did not start on resource version $1:"$'\n'"$(cat "$tarvik_log")"
 }
 
-# Quits the run as a user would (q) and checks that it ended cleanly within 30 s.
-quit_tarvik() {
+# Quits the run as a user would (q, or the given keys: a Quit button's digit) and checks that it
+# ended cleanly within 30 s.
+quit_tarvik() {  # [keys]
   local deadline=$((SECONDS + 30)) status
-  type_keys q
+  type_keys "${1:-q}"
   while kill -0 "$tarvik_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
   kill -KILL "$tarvik_pid" 2>/dev/null
   wait "$tarvik_pid"
   status=$?
-  [ "$status" -eq 0 ] || fail "tarvik did not quit cleanly on q (status $status):"$'\n'"$(tail -20 "$tarvik_log")"
+  [ "$status" -eq 0 ] || fail "tarvik did not quit cleanly on ${1:-q} (status $status):"$'\n'"$(tail -20 "$tarvik_log")"
   close_tarvik
 }
 

@@ -4,7 +4,8 @@
 # (a localized title, the resource version, the start counter, the monsters of the configuration
 # table); its Popup button opens the popup and Close closes it; News fetches a JSON document from
 # the game server and shows its headline; Language switches the title and the monster names to the
-# next language; Quit ends the player with status 0. A second start counts the run again and keeps
+# next language; Advert loads a reward advert from the desktop's host activity (a Java VM), shows it
+# and shows the reward the host sends back; Quit ends the player with status 0. A second start counts the run again and keeps
 # the language, both from stored settings.
 #
 #   tarvik_sample_game_test.sh <tarvik> <veltra-resserver> <sample build dir>
@@ -19,17 +20,11 @@ headline=$(jq -r .headline "$sample/server/news.json")
 
 # Ends the run through the panel's Quit button and checks it ended with status 0.
 quit_by_button() {
-  local deadline=$((SECONDS + 30)) status found
+  local found
   found=$(grep -F '[ui] dialog:' "$tarvik_log" | grep -F -- "$panel" | tail -1)
   dialog_button=$(grep -oE "\[[1-9]\] Quit" <<<"$found" | head -1 | tr -dc 0-9)
   [ -n "$dialog_button" ] || give_up "no Quit button on screen:"$'\n'"$(cat "$tarvik_log")"
-  type_keys "$dialog_button"
-  while kill -0 "$tarvik_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
-  kill -KILL "$tarvik_pid" 2>/dev/null
-  wait "$tarvik_pid"
-  status=$?
-  [ "$status" -eq 0 ] || fail "Quit did not end the run cleanly (status $status):"$'\n'"$(tail -20 "$tarvik_log")"
-  close_tarvik
+  quit_tarvik "$dialog_button"
 }
 
 serve_sample
@@ -43,8 +38,10 @@ press 'A popup, opened with a scale animation' Close 'HotFix_Tarvik: popup close
 press_on_screen "$panel" News "| News: $headline |"
 press_on_screen "$panel" Language '[ui] dialog: タルヴィク | Resource version 1 |'
 expect_in "$work/first.log" '| Monsters: スライム, コウモリ, トロール |'
+press_on_screen "$panel" Advert '| Reward: gold_100 |'
 quit_by_button
 expect_in_order "$work/first.log" 'HotFix_Tarvik started' 'HotFix_Tarvik: main panel shown' "News: $headline" \
+  'HotFix_Tarvik: reward earned: gold_100' \
   'HotFix_Tarvik: quit after'
 if grep -q 'Initializing resources' <(sed -n '/main panel shown/,$p' "$work/first.log"); then
   fail "the update screen was still shown after the main panel:"$'\n'"$(cat "$work/first.log")"

@@ -123,6 +123,24 @@ TEST_F(TerrainTest, ATemplateWithoutAPartFailsCreationNamingIt) {
   }
 }
 
+// The engine still gives a component whose creation threw its frames: such a terrain keeps still,
+// leaving its camera as the template made it and logging nothing beyond its creation's error.
+TEST_F(TerrainTest, ATerrainWhoseSetUpFailedDoesNothingInItsFrames) {
+  for (const char* part : {"@NavMap", "@Path", "@Gate", "@Obstacle", "Label"}) {
+    LogCapture log;
+    SceneObject* broken = Build(LevelDocument(3, part));
+    const Camera& camera = *broken->FindDescendant("Camera")->GetComponent<Camera>();
+    const float templateSize = camera.OrthographicSize();
+    ASSERT_NE(templateSize, 10) << "a fitted camera would show 10 half-height units here";
+    Frames(3);
+    EXPECT_EQ(log.Lines().size(), 1u) << part << ": only the creation's error";
+    EXPECT_FALSE(broken->GetComponent<TerrainComponent>()->IsSetUp()) << part;
+    EXPECT_EQ(camera.OrthographicSize(), templateSize) << part << ": the camera is not fitted";
+    SceneObject::Destroy(broken);
+    Frames(1);
+  }
+}
+
 TEST_F(TerrainTest, GateLabelAndObstacleControls) {
   MakeLevel();
   SceneObject* open = level->FindDescendant("@Gate/GateOpen");

@@ -40,13 +40,15 @@ void ScriptHostTest::TearDown() {
   std::filesystem::current_path(m_previousDir);
 }
 
-void ScriptHostTest::RegisterSampleBundles() {
-  std::ifstream manifest(std::filesystem::path(SAMPLE_SERVER_DIR) / "ABFiles.txt");
+void ScriptHostTest::RegisterSampleBundles() { RegisterBundles(SAMPLE_SERVER_DIR, *server); }
+
+void ScriptHostTest::RegisterBundles(const std::filesystem::path& folder, const Engine::Testing::LoopbackHttpServer& from) {
+  std::ifstream manifest(folder / "ABFiles.txt");
   std::string line;
   std::getline(manifest, line);  // header
   while (std::getline(manifest, line)) {
     const std::string file = line.substr(0, line.find('|'));
-    if (!file.empty()) AssetBundles::AssetBundleManager::assetBundleURL[file] = server->BaseUrl() + file;
+    if (!file.empty()) AssetBundles::AssetBundleManager::assetBundleURL[file] = from.BaseUrl() + file;
   }
 }
 

@@ -28,6 +28,8 @@ class ScriptHostTest : public ShellTest {
   // Registers every file of the sample server's manifest under the loopback server's URL, as the
   // version check will.
   void RegisterSampleBundles();
+  // The same for the bundles veltra-bundle built into `folder`, served by `from`.
+  static void RegisterBundles(const std::filesystem::path& folder, const Engine::Testing::LoopbackHttpServer& from);
   // Runs `task` as a root of the task manager and steps frames until it ends. Returns the
   // exception it stopped with, or null.
   std::exception_ptr RunToEnd(Tasks::CTask<> task);

@@ -10,6 +10,7 @@
 // except the per-frame driver component on the persistent scene object "AssetBundleManager",
 // which finishes downloads and advances the operations in progress.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,6 +75,22 @@ class AssetBundleLoadAssetOperationFull : public AssetBundleLoadAssetOperation {
   std::string m_DownloadingError;
   Engine::AssetType m_Type;
   std::shared_ptr<Engine::AssetBundleRequest> m_Request;
+};
+
+// A load complete at creation, standing for the asset it was made with: the loads of simulated
+// bundle loading, which take assets straight from the bundle sources and have no bundle to wait for.
+class AssetBundleLoadAssetOperationSimulation : public AssetBundleLoadAssetOperation {
+ public:
+  explicit AssetBundleLoadAssetOperationSimulation(Engine::Asset* simulatedObject) : m_SimulatedObject(simulatedObject) {}
+  bool Update() override { return false; }
+  bool IsDone() override { return true; }
+  float Progress() override { return 1; }
+  // Null when the sources held no such asset (or it has been destroyed since).
+  Engine::Asset* GetAsset() override { return m_SimulatedObject.Get(); }
+  using AssetBundleLoadAssetOperation::GetAsset;
+
+ private:
+  Engine::Ref<Engine::Asset> m_SimulatedObject;
 };
 
 // Loads the manifest and installs it as the manager's manifest.
@@ -155,6 +172,14 @@ class AssetBundleManager : public Engine::Component {
   static Engine::BundleDownload* GetAssetBundleWWW(std::string_view assetBundleName);
 
   // [SECTION] Development set-ups.
+  // Simulated bundle loading: with a source folder set, Initialize loads no manifest (it returns no
+  // operation) and asset loads take the asset straight from the bundle sources below the folder (the
+  // tree veltra-bundle builds the bundles from; files decode as built-in resources do), each through
+  // an operation complete at creation; loading the same source again gives the same asset while it
+  // lives. A bundle holds its file, or for a folder with the folder-bundle marker the files below
+  // it, as veltra-bundle plans them. Variants and scenes are not simulated. An empty folder (the default) switches it off.
+  static void SetSimulationSourceDirectory(std::filesystem::path folder) { m_SimulationSourceDirectory = std::move(folder); }
+  static const std::filesystem::path& SimulationSourceDirectory() { return m_SimulationSourceDirectory; }
   static void SetSourceAssetBundleDirectory(std::string_view relativePath);
   static void SetSourceAssetBundleURL(std::string_view absolutePath);
   static void SetDevelopmentAssetBundleServer();
@@ -193,6 +218,7 @@ class AssetBundleManager : public Engine::Component {
   void TakeUpDownloadsAndUpdateOperations();
   template <class Operation>
   static std::shared_ptr<Operation> Track(std::shared_ptr<Operation> operation);
+  static Engine::Asset* LoadSimulatedAsset(std::string_view assetBundleName, std::string_view assetName, Engine::AssetType type);
 
   std::vector<std::string> keysToRemove;
   bool m_TakingUp = false;
@@ -210,6 +236,9 @@ class AssetBundleManager : public Engine::Component {
   static inline std::map<std::string, std::string, std::less<>> m_DownloadingErrors;
   static inline std::vector<std::shared_ptr<AssetBundleLoadOperation>> m_InProgressOperations;
   static inline std::map<std::string, std::vector<std::string>, std::less<>> m_Dependencies;
+  static inline std::filesystem::path m_SimulationSourceDirectory;
+  // Simulated assets by source file, so that loading one again gives the same asset.
+  static inline std::map<std::filesystem::path, Engine::Ref<Engine::Asset>> m_SimulatedAssets;
 };
 
 }  // namespace AssetBundles

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "asset_codec_private.h"
@@ -49,6 +50,18 @@ std::optional<fs::path> FindResourceFile(const fs::path& relative, AssetType typ
   return *std::ranges::min_element(matches);
 }
 
+// The asset of `type` decoded from `file`, adopted by the store; null with the error logged.
+Asset* Decoded(const fs::path& file, AssetType type, std::string name, const std::string& source) {
+  try {
+    const std::string bytes = Files::ReadAll(file);
+    return Internal::AssetStore::Current().Adopt(
+        Internal::AssetCodec::Decode(type, std::move(name), std::vector<uint8_t>(bytes.begin(), bytes.end()), source));
+  } catch (const std::exception& problem) {
+    Log::Error(source + ": " + problem.what());
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 Asset* BuiltinResources::Load(std::string_view name, AssetType type) {
@@ -60,15 +73,12 @@ Asset* BuiltinResources::Load(std::string_view name, AssetType type) {
   if (!relative) return nullptr;
   const std::optional<fs::path> file = FindResourceFile(*relative, type);
   if (!file) return nullptr;
-  const std::string source = "built-in resource " + file->string();
-  try {
-    const std::string bytes = Files::ReadAll(*file);
-    cached = store.Adopt(Internal::AssetCodec::Decode(type, relative->filename().string(), std::vector<uint8_t>(bytes.begin(), bytes.end()), source));
-  } catch (const std::exception& problem) {
-    Log::Error(source + ": " + problem.what());
-    return nullptr;
-  }
+  cached = Decoded(*file, type, relative->filename().string(), "built-in resource " + file->string());
   return cached.Get();
+}
+
+Asset* LoadSourceFile(const std::filesystem::path& file, std::string name) {
+  return Decoded(file, AssetTypeForExtension(file.extension().string()), std::move(name), file.string());
 }
 
 }  // namespace Engine

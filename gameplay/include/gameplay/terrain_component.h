@@ -6,7 +6,8 @@
 // The map template must have, below the root: "@NavMap" (a NavMapComponent), "@Path" (a
 // TweenPathComponent), "@Gate" with children "GateOpen" and "GateClose" and a TextLabel somewhere
 // below it, "@Obstacle", and a Camera anywhere (the root included). Creation throws (and the
-// engine logs) when one is missing.
+// engine logs) when one is missing; such a terrain is not set up (IsSetUp) and keeps still in its
+// frames. Its other members need a terrain that is set up.
 //
 // Maps. NavMap serves walking movers and keeps the obstacles it gathered when the terrain was
 // created; NavMapNoObstacle, a copy made then with an empty obstacle mask, serves flying movers.
@@ -40,6 +41,9 @@
 
 class TerrainComponent : public Engine::Component {
  public:
+  // The map template had every part; false after a creation that threw.
+  [[nodiscard]] bool IsSetUp() const { return m_setUp; }
+
   // [SECTION] Parts of the map, found at creation.
   NavMapComponent* NavMap() const { return m_navMap.Get(); }
   NavMapComponent* NavMapNoObstacle() const { return m_navMapNoObstacle.Get(); }
@@ -148,6 +152,7 @@ class TerrainComponent : public Engine::Component {
   int currWaypointIndex = 0;
   Engine::Ref<Engine::SceneObject> Obstacles;
   int waitUpdateCheck = 20;
+  bool m_setUp = false;
   bool m_preparedForFrames = false;
   std::mt19937 m_random{std::random_device{}()};
 };

@@ -17,5 +17,9 @@ namespace HotFix_Tarvik
     {
         // Labels show their key in angle brackets, so a test sees which key a label asked for.
         public static string GetLang(string key, int type) { return "<" + key + ">"; }
+
+        public static void OnRewarded(string rewardId) { HostTests.Rewarded("OnRewarded", rewardId); }
+
+        public static void OnVideoRewardFail(string rewardId) { HostTests.Rewarded("OnVideoRewardFail", rewardId); }
     }
 }
