@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/assets/asset_sources.h"
+#include "engine/assets/asset_loads.h"
 #include "engine/assets/builtin_resources.h"
 #include "engine/assets/bundle_scenes.h"
 #include "engine/core/application.h"
@@ -59,6 +60,7 @@ void AssetBundleManager::RestoreStartState() {
   m_SimulationSourceDirectory.clear();
   m_SimulatedAssets.clear();
   m_Driver = {};
+  m_TakeUpScheduled = false;
 }
 
 std::string AssetBundleManager::GetStreamingAssetsDirectoryForAssetBundleServer() {
@@ -304,31 +306,20 @@ void AssetBundleManager::RecordError(const std::string& assetBundleName, std::st
 }
 
 void AssetBundleManager::OnDownloadFinished() {
-  // Completions arrive in the engine's frame-start work, before any component's update: what they
-  // make possible is then done before the tasks waiting for it look in this frame.
-  if (AssetBundleManager* driver = m_Driver.Get()) driver->TakeUpFinishedWork();
+  // Completions arrive in the engine's frame-start work, before any component's update. One
+  // take-up at that point's next round serves every download that finished by then, so what they
+  // make possible is done before the tasks waiting for it look in this frame.
+  if (m_TakeUpScheduled) return;
+  m_TakeUpScheduled = true;
+  Engine::AssetLoads::RunAtNextPoint([] {
+    m_TakeUpScheduled = false;
+    if (AssetBundleManager* driver = m_Driver.Get()) driver->TakeUpFinishedWork();
+  });
 }
 
 void AssetBundleManager::OnUpdate() { TakeUpFinishedWork(); }
 
 void AssetBundleManager::TakeUpFinishedWork() {
-  // An operation's update may finish a download in turn; that one is taken up right after.
-  if (m_TakingUp) {
-    m_TakeUpAgain = true;
-    return;
-  }
-  m_TakingUp = true;
-  struct Done {
-    AssetBundleManager& self;
-    ~Done() { self.m_TakingUp = false; }
-  } done{*this};
-  do {
-    m_TakeUpAgain = false;
-    TakeUpDownloadsAndUpdateOperations();
-  } while (m_TakeUpAgain);
-}
-
-void AssetBundleManager::TakeUpDownloadsAndUpdateOperations() {
   keysToRemove.clear();
   for (const auto& [name, download] : m_DownloadingWWWs) {
     if (!download->Error().empty()) {

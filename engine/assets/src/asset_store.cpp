@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
+#include "engine/assets/asset_loads.h"
 #include "engine/core/log.h"
 #include "engine/core/player.h"
 
@@ -93,3 +95,9 @@ void Asset::Destroy(Asset* asset) {
 }
 
 }  // namespace Engine
+
+namespace Engine::AssetLoads {
+
+void RunAtNextPoint(std::function<void()> job) { Internal::AssetStore::Current().RunNextFrame(std::move(job)); }
+
+}  // namespace Engine::AssetLoads

@@ -1,6 +1,6 @@
 #pragma once
-// The owner of every asset and bundle of the running player, of the work that waits for the start
-// of the next frame, and of the worker that reads bundle files off the main thread.
+// The owner of every asset and bundle of the running player, of the work that waits for the
+// frame's asset loads, and of the worker that reads bundle files off the main thread.
 //
 // The store is the player's AssetLoads service, installed on first use: at its point of the frame
 // it runs the queued work, then the continuations of the bundle reads finished since; it (with
