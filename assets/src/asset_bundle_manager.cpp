@@ -10,6 +10,7 @@
 #include "engine/assets/bundle_scenes.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/player.h"
 #include "engine/core/text.h"
 #include "engine/core/scene_object.h"
 #include "shell/app_setting.h"
@@ -309,7 +310,8 @@ void AssetBundleManager::OnDownloadFinished() {
   // Completions arrive in the engine's frame-start work, before any component's update. One
   // take-up at that point's next round serves every download that finished by then, so what they
   // make possible is done before the tasks waiting for it look in this frame.
-  if (m_TakeUpScheduled) return;
+  // Downloads in flight as the player ends complete while it is torn down: nobody takes them up.
+  if (m_TakeUpScheduled || !Engine::Player::Current()) return;
   m_TakeUpScheduled = true;
   Engine::AssetLoads::RunAtNextPoint([] {
     m_TakeUpScheduled = false;

@@ -142,6 +142,22 @@ TEST_F(BundleTest, ALoadFromTheBundleCacheIsDoneAtTheStartOfTheNextFrame) {
   EXPECT_EQ(CountOf(kGreeting), 1);
 }
 
+// A download still in flight when the player ends completes ("aborted") while it is torn down,
+// with no frame left to take it up in.
+TEST_F(BundleTest, ADownloadInFlightWhenThePlayerEndsIsLeftAlone) {
+  server->SetStall(std::string("/") + kGreeting, 10);
+  InitializeFromServer();
+  auto load = LoadGreeting();
+  ASSERT_TRUE(StepUntil([&] { return server->RequestCount(std::string("/") + kGreeting) == 1; }));
+  LogCapture log;
+  player.reset();
+  for (const auto& [type, message] : log.Lines()) {
+    EXPECT_NE(type, Engine::LogType::Exception) << message;
+    EXPECT_NE(type, Engine::LogType::Error) << message;
+  }
+  EXPECT_FALSE(load->IsDone());
+}
+
 // A bare name would be requested as a host name; such a load fails at once instead.
 TEST_F(BundleTest, WithAnEmptyBaseURLAnUnregisteredBundleFailsWithoutARequest) {
   RegisterBundles(FileBase());
