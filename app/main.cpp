@@ -2,7 +2,8 @@
 // the package's start scene and runs frames in real time until it quits, --frames N have run, or
 // Ctrl-C or SIGTERM (each ends with a clean quit: quit callbacks, settings saved; exit status 0,
 // or 1 when the game's script could not start). By default the terminal presenter shows the canvas
-// UI as text and takes key presses; --presenter window opens a desktop window instead.
+// UI as text and takes key presses; --presenter window opens a desktop window instead. The log goes
+// to the terminal and to tarvik.log in the data folder (log_output.h).
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -21,10 +22,14 @@
 #include "engine/host/java.h"
 #include "engine/present/terminal_presenter.h"
 #include "engine/present/window_presenter.h"
+#include "engine/physics2d/registry.h"
 #include "engine/render/registry.h"
 #include "engine/serialize/scene_document.h"
 #include "engine/ui/registry.h"
+#include "log_output.h"
 #include "script_runtime/watchdog.h"
+#include "scripthost/ilr_mgr.h"
+#include "shell/app_setting.h"
 #include "shell/main.h"
 
 namespace {
@@ -37,12 +42,17 @@ frame, until the application quits, --frames N have run, or Ctrl-C.
 Options:
   --package DIR     the package folder (app.json, the start scene, StreamingAssets/)
                     default: )" TARVIK_SAMPLE_PACKAGE_DIR R"(
-  --data-dir DIR    persistent storage (downloaded bundles, stored settings)
+  --data-dir DIR    persistent storage (downloaded bundles, stored settings, the log tarvik.log)
                     default: $XDG_DATA_HOME/tarvik, or ~/.local/share/tarvik
   --frames N        quit cleanly after N frames
   --fps N           frames per second to hold (default 60; 0 runs as fast as it can)
   --editor          run as inside the engine's editor: the start scene's switches apply
-  --language NAME   the device language, e.g. ChineseSimplified, English (default: from LANG)
+  --server URL      the resource server for this run, instead of the package's address
+  --debug           debug mode for this run (the script's log lines, file:line in its stacks,
+                    the script debugger on port 56000), whatever the stored switch says
+  --language NAME   the device language: ChineseSimplified, ChineseTraditional, English,
+                    Japanese, Korean (any letter case), or zh-Hans, zh-Hant, en, ja, ko
+                    (default: from LANG)
   --presenter KIND  terminal: the UI as text, digits press its buttons, q quits; redrawn in place
                     on a terminal, plain [ui] lines when output is redirected (the default)
                     window: a desktop window drawing the UI and the world, with mouse and touch
@@ -143,6 +153,10 @@ std::optional<Arguments> Parse(int argc, char** argv, int& exitCode) {
         if (*arguments.frames < 0) throw std::invalid_argument("negative");
       } else if (flag == "--fps" && (text = value())) {
         arguments.fps = std::stod(*text);
+      } else if (flag == "--debug") {
+        Veltra::ILRMgr::debugForThisRun = true;
+      } else if (flag == "--server" && (text = value()) && !text->empty()) {
+        Veltra::AppSetting::ServerOverride = *text;
       } else if (flag == "--language" && (text = value())) {
         arguments.player.systemLanguage = *text;
       } else if (flag == "--presenter" && (text = value()) && ParsePresenter(*text)) {
@@ -216,6 +230,9 @@ int main(int argc, char** argv) {
     Veltra::RegisterShellComponents();
     Engine::RegisterUiComponents();
     Engine::RegisterRenderComponents();
+    Engine::RegisterPhysics2DComponents();
+    // Before the player, which logs from its start, and ending after it.
+    LogOutput logOutput(arguments->player.dataDir / "tarvik.log");
     Engine::Player player(arguments->player);
     // Declared after the player so that they go first: they unhook themselves and give the terminal
     // or the window back.

@@ -43,7 +43,7 @@ tarvik_module(scripthost        subsystems  script_runtime assets shell_base eng
 tarvik_module(sdk               subsystems  engine_host engine_core shell_base scripthost engine_serialize)
 tarvik_module(script_api        subsystems  script_runtime scripthost engine_core engine_serialize engine_assets engine_ui engine_render config localization tasks shell_base assets ui update engine_input engine_net engine_tween engine_physics2d engine_nav gameplay pool sdk)
 tarvik_module(shell             shell       shell_base engine_serialize assets config localization pool ui gameplay update scripthost sdk script_api)
-tarvik_module(tarvik            app         shell engine_present)
+tarvik_module(tarvik            app         shell engine_present engine_physics2d scripthost)
 tarvik_module(resserver         tools)
 tarvik_module(veltra-resserver  tools       resserver)
 tarvik_module(veltra-bundle     tools       engine_assets update_core)

@@ -14,6 +14,7 @@ packages=(
   libabsl-dev                        # engine/assets: loaded bundles by name (flat hash map)
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev                   # bench/
+  clang libclang-rt-14-dev           # tests/fuzz: the libFuzzer programs (scripts/fuzz.sh)
   libmono-2.0-dev mono-runtime mono-mcs libmono-debugger-soft4.0a-cil  # script runtime, C# compiler, debugger agent
   libnewtonsoft-json5.0-cil  # a package assembly the script host's tests build a hot-fix against; bench_json's baseline
   openjdk-17-jdk-headless            # engine/host: the host activity's Java VM (JNI), javac for its jars

@@ -9,7 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release
+# What the run needs, not every test and benchmark: the player with the sample package and its
+# built-in bundles, the resource server, and the server's signed bundles.
+cmake --build --preset release --target tarvik veltra-resserver sample_manifest_signature
 sample=build/release/sample
 
 url=$(jq -r .settings.ReleaseServerURL "$sample/package/app.json")

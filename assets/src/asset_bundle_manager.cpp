@@ -64,6 +64,13 @@ void AssetBundleManager::RestoreStartState() {
   m_TakeUpScheduled = false;
 }
 
+void AssetBundleManager::StartOver() {
+  for (auto& [name, loaded] : m_LoadedAssetBundles) {
+    if (Engine::AssetBundle* engineBundle = loaded.m_AssetBundle.Get()) engineBundle->Unload(false);
+  }
+  RestoreStartState();
+}
+
 std::string AssetBundleManager::GetStreamingAssetsDirectoryForAssetBundleServer() {
   if (Engine::Application::IsEditor()) {
     std::string directory = std::filesystem::current_path().string();
@@ -229,9 +236,14 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::Initialize() 
 }
 
 std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::Initialize(std::string manifestAssetBundleName) {
-  Engine::SceneObject* driver = Engine::SceneObject::Create(DriverName);
-  m_Driver = driver->AddComponent<AssetBundleManager>();
-  driver->MarkPersistent();
+  // After StartOver the driver of the first start is still there: one driver steps the downloads.
+  if (Engine::SceneObject* existing = Engine::SceneObject::Find(DriverName)) {
+    m_Driver = existing->GetComponent<AssetBundleManager>();
+  } else {
+    Engine::SceneObject* driver = Engine::SceneObject::Create(DriverName);
+    m_Driver = driver->AddComponent<AssetBundleManager>();
+    driver->MarkPersistent();
+  }
   if (!m_SimulationSourceDirectory.empty()) return nullptr;
   LoadAssetBundle(manifestAssetBundleName, true);
   return Track(std::make_shared<AssetBundleLoadManifestOperation>(std::move(manifestAssetBundleName), ManifestAssetName,

@@ -110,11 +110,14 @@ void ILRMgr::SetIsDebug(bool isDebug) {
   }
   CLog::isShowLog = isDebug;
   Engine::Log::Info(std::string("是否启用调试:") + (isDebug ? "是" : "否(并且不显示日志)"));
-  Engine::StoredSettings::SetInt(DebugSettingKey, isDebug ? 1 : 0);
+  if (!debugForThisRun) Engine::StoredSettings::SetInt(DebugSettingKey, isDebug ? 1 : 0);
   Engine::StoredSettings::Save();
 }
 
-bool ILRMgr::getIsDebug() { return Engine::StoredSettings::GetInt(DebugSettingKey, 0) == 1; }
+bool ILRMgr::getIsDebug() {
+  if (debugForThisRun) return *debugForThisRun;
+  return Engine::StoredSettings::GetInt(DebugSettingKey, 0) == 1;
+}
 
 Scripting::ScriptDomain& ILRMgr::LoadedDomain(std::string_view forWhat) const {
   if (!m_appdomain) {

@@ -2,7 +2,10 @@
 // from file URLs: one download per bundle, reference counts, dependencies, failures, variants.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "bundle_test_support.h"
+#include "engine/core/scene.h"
 
 namespace Veltra::Testing {
 namespace {
@@ -82,6 +85,33 @@ TEST_F(BundleTest, ABundleThatFailedStaysFailedAndItsLoadsEndWithTheErrorLogged)
   player->Step(0.016f);
   EXPECT_TRUE(later->IsDone());
   EXPECT_EQ(later->GetAsset(), nullptr);
+}
+
+// A start-up that begins again: what the first start loaded or found failed is forgotten, and the
+// bundles load again through the one driver.
+TEST_F(BundleTest, StartingOverUnloadsEveryBundleAndForgetsFailuresAndLocations) {
+  server->SetStatus(std::string("/") + kGreeting, 500);
+  RegisterBundles(server->BaseUrl());
+  InitializeFromServer();
+  auto failed = LoadGreeting();
+  ASSERT_TRUE(StepUntil([&] { return failed->IsDone(); }));
+  ASSERT_EQ(failed->GetAsset(), nullptr);
+
+  AssetBundleManager::StartOver();
+  EXPECT_TRUE(AssetBundleManager::assetBundleURL.empty());
+  EXPECT_EQ(AssetBundleManager::AssetBundleManifestObject(), nullptr);
+  server->ClearFaults();
+  RegisterBundles(server->BaseUrl());
+  InitializeFromServer();  // the manifest bundle loads again: the first copy was unloaded
+  auto load = LoadGreeting();
+  ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }));
+  ASSERT_NE(load->GetAsset<Engine::TextAsset>(), nullptr);
+  EXPECT_EQ(load->GetAsset<Engine::TextAsset>()->Text(), "Hello from a bundle\n");
+  EXPECT_EQ(CountOf(kGreeting), 1);
+  const std::vector<Engine::SceneObject*> roots = Engine::SceneManager::PersistentScene().RootObjects();
+  EXPECT_EQ(std::count_if(roots.begin(), roots.end(),
+                          [](Engine::SceneObject* root) { return root->Name() == AssetBundleManager::DriverName; }),
+            1);
 }
 
 TEST_F(BundleTest, RegisteredLocationsWinAndOthersComeFromTheBaseURL) {

@@ -68,6 +68,10 @@ wait_for_text() {  # file text [seconds]
   wait_until "${3:-30}" grep -qF -- "$2" "$1" 2>/dev/null
 }
 
+# The resource version of the sample build's bundles (veltra-bundle takes the next one whenever
+# they change, so a build tree that has seen changes is past 1).
+sample_version() { head -n 1 "$sample/server/Android/ABFiles.txt" | cut -d'|' -f1; }
+
 # A copy of the sample server folder (version answer, Version.txt, signed manifest, bundles).
 copy_server() {  # dest
   cp -r "$sample/server" "$1"

@@ -15,9 +15,9 @@ run_dir=$(mktemp -d "$sample/development-run.XXXXXX")
 trap 'stop_everything; kill "${pid:-}" 2>/dev/null; rm -rf "$work" "$run_dir"' EXIT
 source "$(dirname "$0")/e2e_support.sh"
 
-flags='<color=#FF8000>[SYS:]是否为发布版:False是否使用本地资源测试:False   DLL运行方式:Mono  反射调用未绑定方法:True</color>'
-device='<b>BundleIdentifier:</b>com.tarvik.sample'
-started='[SYS:]HotFix_Tarvik started on resource version 1'
+flags='[SYS:]是否为发布版:False是否使用本地资源测试:False   DLL运行方式:Mono  反射调用未绑定方法:True'
+device='BundleIdentifier:com.tarvik.sample'
+started="[SYS:]HotFix_Tarvik started on resource version $(sample_version)"
 quit='[SYS:]HotFix_Tarvik: quit after '
 
 serve_sample
@@ -26,7 +26,7 @@ cd "$run_dir" || exit 1
 # The first run brings persistent storage up to date.
 start_tarvik "$work/first.log" "$work/package" "$work/data" --editor
 confirm_download
-expect_started 1
+expect_started "$(sample_version)"
 quit_tarvik
 expect_no_problems "$work/first.log"
 
@@ -43,8 +43,8 @@ run() {  # log, tarvik arguments...
 (run "$work/frames.log" --frames 120)
 status=$?
 [ "$status" -eq 0 ] || fail "--frames 120 exited with $status"
-expect_in_order "$work/frames.log" "$flags" '系统信息: Veltra Engine版本:' '<b>Platform:</b>Android' \
-  "<b>PersistentDataPath:</b>$work/data" "$device" "$started" "$quit"
+expect_in_order "$work/frames.log" "$flags" '系统信息: Veltra Engine版本:' 'Platform:Android' \
+  "PersistentDataPath:$work/data" "$device" "$started" "$quit"
 expect_no_problems "$work/frames.log"
 # The quit line counts the frames the script saw: all but the few the start-up took.
 forwarded=$(sed -n 's/.*quit after \([0-9]*\) frames.*/\1/p' "$work/frames.log" | head -1)

@@ -74,7 +74,7 @@ manifest=$work/server/Android/ABFiles.txt
 
 start_tarvik "$work/run.log" "$work/package" "$work/data"
 confirm_download
-expect_started 1
+expect_started "$(sample_version)"
 quit_tarvik
 expect_no_problems "$work/run.log"
 expect_bundles_match "$work/data" "$manifest" "$work/package"

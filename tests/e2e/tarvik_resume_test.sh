@@ -6,6 +6,7 @@
 #   - once the local manifest has been saved in the middle, all files but one having arrived and the
 #     one still stalled: that one;
 #   - after the final save, before the start-up goes on: none, and no dialog.
+# A file killed part way goes on from the bytes it had staged (a Range request answered 206).
 #
 #   tarvik_resume_test.sh <tarvik> <veltra-resserver> <sample build dir>
 set -uo pipefail
@@ -54,12 +55,17 @@ for point in "${kill_points[@]}"; do
   mark=$(wc -l <"$server_log")
   start_tarvik "$work/$name.restart.log" "$work/package" "$data"
   [ -z "$refetch" ] || press "Resources of $(size_text "$manifest" "$refetch") need to be downloaded" OK "$downloading"
-  expect_started 1
+  expect_started "$(sample_version)"
   quit_tarvik
   requests=$(bundle_requests <(tail -n "+$((mark + 1))" "$server_log"))
   [ "$requests" = "$refetch" ] || fail "$name: the restart fetched"$'\n'"$requests"$'\n'"instead of"$'\n'"$refetch"
   expect_bundles_match "$data" "$manifest" "$work/package"
   expect_no_problems "$work/$name.restart.log"
+  if [ "$name" = after-interim-save ]; then
+    rest=$(($(stat -c %s "$work/server/Android/$refetch") - 3000))
+    tail -n "+$((mark + 1))" "$server_log" | grep -qxF "GET /Android/$refetch 206 $rest" ||
+      fail "$name: the restart did not go on from the 3000 bytes staged:"$'\n'"$(tail -n "+$((mark + 1))" "$server_log")"
+  fi
 done
 
 [ "$failures" -eq 0 ] && echo "tarvik resume end-to-end: all checks passed"

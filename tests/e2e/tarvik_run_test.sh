@@ -16,11 +16,17 @@ package=(--package "$work/package")
 "$tarvik" "${package[@]}" --frames 5 --fps 0 --data-dir "$work/data" >"$work/frames.log" 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "--frames 5 exited with $status"
-expect_in "$work/frames.log" '<color=#FF8000>[SYS:]是否为发布版:True是否使用本地资源测试:False   DLL运行方式:Mono  反射调用未绑定方法:True</color>'
+# Redirected, the shell's rich-text tags are left out; the data folder's log has every line too,
+# after its time and level.
+flags='[SYS:]是否为发布版:True是否使用本地资源测试:False   DLL运行方式:Mono  反射调用未绑定方法:True'
+grep -qxF "$flags" "$work/frames.log" || fail "expected the flags line without its tags:"$'\n'"$(cat "$work/frames.log")"
 expect_in "$work/frames.log" '系统信息: Veltra Engine版本:'
-expect_in "$work/frames.log" '<b>Platform:</b>Android'
-expect_in "$work/frames.log" "<b>PersistentDataPath:</b>$work/data"
-expect_in "$work/frames.log" '<b>BundleIdentifier:</b>com.tarvik.sample'
+expect_in "$work/frames.log" 'Platform:Android'
+expect_in "$work/frames.log" "PersistentDataPath:$work/data"
+expect_in "$work/frames.log" 'BundleIdentifier:com.tarvik.sample'
+if grep -qE '<(/?b|/?color[^>]*)>' "$work/frames.log"; then fail "a redirected run wrote rich-text tags: $(cat "$work/frames.log")"; fi
+grep -qE "^[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3} Info: \[SYS:\]是否为发布版:True" "$work/data/tarvik.log" ||
+  fail "the data folder's log lacks the time-stamped flags line:"$'\n'"$(cat "$work/data/tarvik.log" 2>&1)"
 expect_no_problems "$work/frames.log"
 
 # The terminal presenter is the default; with output redirected it writes plain lines, never the

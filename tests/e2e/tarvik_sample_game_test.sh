@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'stop_everything; rm -rf "$work"' EXIT
 source "$(dirname "$0")/e2e_support.sh"
 
-panel='Resource version 1'
+panel="Resource version $(sample_version)"
 headline=$(jq -r .headline "$sample/server/news.json")
 
 # Ends the run through the panel's Quit button and checks it ended with status 0.
@@ -30,13 +30,13 @@ quit_by_button() {
 serve_sample
 start_tarvik "$work/first.log" "$work/package" "$work/data"
 confirm_download
-expect_started 1
+expect_started "$(sample_version)"
 wait_for_text "$tarvik_log" 'main panel shown' 30 || give_up "the main panel did not show:"$'\n'"$(cat "$tarvik_log")"
 expect_in "$work/first.log" "[ui] dialog: Tarvik | $panel | Started 1 time | Monsters: Slime, Bat, Cave Troll |"
 press "$panel" Popup '[ui] dialog: A popup, opened with a scale animation | ['
 press 'A popup, opened with a scale animation' Close 'HotFix_Tarvik: popup closed'
 press_on_screen "$panel" News "| News: $headline |"
-press_on_screen "$panel" Language '[ui] dialog: タルヴィク | Resource version 1 |'
+press_on_screen "$panel" Language "[ui] dialog: タルヴィク | Resource version $(sample_version) |"
 expect_in "$work/first.log" '| Monsters: スライム, コウモリ, トロール |'
 press_on_screen "$panel" Advert '| Reward: gold_100 |'
 quit_by_button
@@ -50,7 +50,7 @@ expect_no_problems "$work/first.log"
 
 # The counter survives the restart; the storage is current, so no download is offered.
 start_tarvik "$work/second.log" "$work/package" "$work/data"
-expect_started 1
+expect_started "$(sample_version)"
 wait_for_text "$tarvik_log" 'main panel shown' 30 || give_up "the main panel did not show again:"$'\n'"$(cat "$tarvik_log")"
 expect_in "$work/second.log" "[ui] dialog: タルヴィク | $panel | Started 2 times | Monsters: スライム, コウモリ, トロール |"
 quit_by_button

@@ -177,6 +177,30 @@ TEST_F(BundleToolTest, TheSameSourcesGiveTheSameBytes) {
   EXPECT_TRUE(std::filesystem::exists(Out("third") / "ui/uiroot.prefab.ab"));
 }
 
+// Without --version a build takes the previous build's version while nothing changed and the next
+// one once something did, so that a client with kept storage sees the change; --version wins.
+TEST_F(BundleToolTest, WithoutAVersionABuildTakesTheNextOneWhenItsBundlesChanged) {
+  const auto header = [this] { return Lines(ReadFile(Out("auto") / "ABFiles.txt"))[0]; };
+  const auto build = [this](std::vector<std::string> extra = {}) {
+    std::vector<std::string> arguments{"build", "--src", Src().string(), "--out", Out("auto").string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return RunTool(arguments, Out("auto").parent_path());
+  };
+  ASSERT_EQ(build().status, 0);
+  EXPECT_EQ(header(), "1|Android");
+  ASSERT_EQ(build().status, 0);
+  EXPECT_EQ(header(), "1|Android");  // the same bundles
+  Source("Data/Config/Hero.csv", "1∴Knight\n2∴Archer\n");
+  const ToolRun changed = build();
+  ASSERT_EQ(changed.status, 0) << changed.err;
+  EXPECT_EQ(header(), "2|Android");
+  EXPECT_THAT(changed.out, HasSubstr("resource version 2"));
+  ASSERT_EQ(build({"--version", "7"}).status, 0);
+  EXPECT_EQ(header(), "7|Android");
+  ASSERT_EQ(build().status, 0);
+  EXPECT_EQ(header(), "7|Android");
+}
+
 TEST_F(BundleToolTest, BadSourcesStopTheBuildWithAClearMessage) {
   struct Case {
     std::string label;
@@ -235,7 +259,7 @@ TEST_F(BundleToolTest, ARecordsImagePacksThePngsPixelsIntoItAndThePngIsNoAssetOf
 TEST_F(BundleToolTest, BadArgumentsExitWithStatusOneAndHelpExplainsTheRules) {
   const std::filesystem::path scratch = Out().parent_path();
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {}, {"pack"}, {"build", "--src", Src().string(), "--out", Out().string()},
+           {}, {"pack"}, {"build", "--src", Src().string()},
            {"build", "--src", Src().string(), "--out", Out().string(), "--version", "seven"},
            {"build", "--src", (Src() / "nowhere").string(), "--out", Out().string(), "--version", "1"},
            {"build", "--src", Src().string(), "--out", Out().string(), "--version", "1", "--ext", "bundle"},

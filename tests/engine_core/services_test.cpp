@@ -195,11 +195,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "settings \"debug\" must be a string"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PlayerStartTest, TakesLanguageNamesInAnyLetterCaseAndTheirTags) {
+  Testing::WriteFile(AppJson(), Testing::kAppJson);
+  const std::pair<const char*, SystemLanguage> cases[] = {
+      {"english", SystemLanguage::English},          {"CHINESETRADITIONAL", SystemLanguage::ChineseTraditional},
+      {"zh-hans", SystemLanguage::ChineseSimplified}, {"zh-Hant", SystemLanguage::ChineseTraditional},
+      {"en", SystemLanguage::English},               {"JA", SystemLanguage::Japanese},
+      {"ko", SystemLanguage::Korean},
+  };
+  for (const auto& [name, language] : cases) {
+    PlayerOptions options = Options();
+    options.systemLanguage = name;
+    Player player(options);
+    EXPECT_EQ(Application::SystemLanguage(), language) << name;
+  }
+}
+
 TEST_F(PlayerStartTest, RefusesAnUnknownLanguageAndASecondPlayer) {
   Testing::WriteFile(AppJson(), Testing::kAppJson);
   PlayerOptions options = Options();
   options.systemLanguage = "Klingon";
   EXPECT_THAT(StartError(options), HasSubstr("Klingon"));
+  EXPECT_THAT(StartError(options), HasSubstr("ChineseSimplified (zh-Hans)"));  // the valid ones are listed
 
   Player first(Options());
   EXPECT_THROW(Player second(Options()), std::logic_error);

@@ -104,6 +104,27 @@ TEST_F(WebRequestTest, GetDeliversTheBodyAndCompletesOnceDuringAFrame) {
   EXPECT_EQ(request->Error(), "");
 }
 
+// The answer's headers are readable while its body arrives, as a download that asked for a range
+// must know whether it got it.
+TEST_F(WebRequestTest, TheAnswersHeadersAreKnownFromItsFirstBodyByteOn) {
+  const std::string body = PatternBytes(1000);
+  Serve("ranged.bin", body);
+  WebRequestOptions options;
+  std::string rangeSeenByData;
+  std::shared_ptr<WebRequest> request;
+  options.headers = {{"Range", "bytes=600-"}};
+  options.onData = [&](std::span<const uint8_t>) {
+    rangeSeenByData = std::string(request->ResponseHeader("content-range"));
+    return true;
+  };
+  request = WebRequest::Get(server.Url("/ranged.bin"), std::move(options));
+  ASSERT_TRUE(StepUntil([&] { return request->IsDone(); }));
+  EXPECT_EQ(request->ResponseCode(), 206);
+  EXPECT_EQ(rangeSeenByData, "bytes 600-999/1000");
+  EXPECT_EQ(request->ResponseHeader("Content-Length"), "400");
+  EXPECT_EQ(request->ResponseHeader("X-Not-Sent"), "");
+}
+
 TEST_F(WebRequestTest, FailuresEndWithAnError) {
   Serve("cut.bin", PatternBytes(100'000));
   server.SetResetAfter("/cut.bin", 1000);

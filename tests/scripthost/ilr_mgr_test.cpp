@@ -74,6 +74,15 @@ TEST_F(ILRMgrTest, SetIsDebugSwitchesTheLoadedScriptAndStoresTheChoice) {
   EXPECT_EQ(Engine::StoredSettings::GetInt(ILRMgr::DebugSettingKey, -1), 1);
 }
 
+TEST_F(ILRMgrTest, ARunsOwnDebugChoiceWinsOverTheStoredSwitchAndLeavesIt) {
+  Engine::StoredSettings::SetInt(ILRMgr::DebugSettingKey, 0);
+  ILRMgr::debugForThisRun = true;
+  LoadFromBundles(0);
+  EXPECT_EQ(CallScript("HotFix_Tarvik.CLog", "get_IsShowLog"), ScriptValue(true));
+  EXPECT_TRUE(CLog::isShowLog);
+  EXPECT_EQ(Engine::StoredSettings::GetInt(ILRMgr::DebugSettingKey, -1), 0);
+}
+
 TEST_F(ILRMgrTest, DevelopmentModeReadsTheLocalCodeFolderNotTheBundles) {
   UseCodeFolder(std::filesystem::path(SAMPLE_ILR_DIR) / "HotFix_Tarvik.dll");
   Engine::StoredSettings::SetInt(ILRMgr::DebugSettingKey, 1);

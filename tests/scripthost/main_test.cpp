@@ -71,7 +71,9 @@ TEST_F(MainScriptTest, WithTheSampleBundlesInsideStartUpRunsThroughTheCheckToThe
   ShipSampleBundlesInside();
   LogCapture log;
   ASSERT_TRUE(StartUp());
-  EXPECT_TRUE(Logged(log, "[SYS:]HotFix_Tarvik started on resource version 1"));
+  // The sample build's resource version: veltra-bundle takes the next one whenever its bundles change.
+  const std::string manifest = Engine::Testing::ReadFile(std::filesystem::path(SAMPLE_SERVER_DIR) / "ABFiles.txt");
+  EXPECT_TRUE(Logged(log, "[SYS:]HotFix_Tarvik started on resource version " + manifest.substr(0, manifest.find('|'))));
   // The script's log switch was set by the load, before Start ran.
   EXPECT_EQ(Mgr::ILR->Invoke("HotFix_Tarvik.CLog", "get_IsShowLog"), ScriptValue(false));
 

@@ -44,6 +44,17 @@ TEST_F(ShellTest, TheServerChoiceFollowsTheSwitchAndTheStoredOverride) {
   }
 }
 
+TEST_F(ShellTest, AServerGivenForTheRunWinsOverEveryOtherChoice) {
+  StartPlayer();
+  Engine::StoredSettings::SetInt("DebugServer", 2);
+  AppSetting::IsLocalResServer = true;
+  AppSetting::ServerOverride = "http://127.0.0.1:7777";
+  AppSetting::SetHttpServer();
+  EXPECT_EQ(AppSetting::HTTPServerURL(), "http://127.0.0.1:7777/");
+  AppSetting::RestoreStartValues();
+  EXPECT_EQ(AppSetting::ServerOverride, "");
+}
+
 TEST_F(ShellTest, PathsAndURLsAreBuiltByPlainConcatenation) {
   StartPlayer();
   const std::string data = DataDir().string();

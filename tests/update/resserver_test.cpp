@@ -219,6 +219,10 @@ TEST(ResServerBinaryTest, ServesUntilTerminatedAndLogsEachRequest) {
   EXPECT_EQ(client.Get("/Version.txt")->body, "[]");
   EXPECT_EQ(server.Stop(), 0);
   EXPECT_NE(server.Out().find("GET /Version.txt 503 0 [failfirst]\nGET /Version.txt 200 2\n"), std::string::npos) << server.Out();
+  // A root without a version answer is most likely the wrong folder.
+  EXPECT_NE(server.Err().find("veltra-resserver: warning: " + (dir / "root").string() + " has no Version.json"),
+            std::string::npos)
+      << server.Err();
 }
 
 TEST(ResServerBinaryTest, BadOptionsExitWithAReason) {

@@ -30,6 +30,7 @@ const TextCase kTexts[] = {
     {&VerCheckLang::Request_Version_Error, "Request_Version_Error",
      "请求服务器信息失败，可能因为你的网络情况不佳，请检查网络设置，点击确定尝试重新请求!!!"},
     {&VerCheckLang::Version_Platform_Error, "Version_Platform_Error", "服务器平台配置错误，点击确定尝试重新请求!!!"},
+    {&VerCheckLang::Start_Up_Error, "Start_Up_Error", "资源初始化失败，点击确定重新检测资源!!!"},
     {&VerCheckLang::Version_Low, "Version_Low", "当前版本过低，请前往平台更新最新版本!"},
     {&VerCheckLang::Version_Update, "Version_Update", "正在更新资源 {0}/{1}  速度:{2}/秒"},
     {&VerCheckLang::Version_Update_Complate, "Version_Update_Complate", "更新完成!!"},

@@ -217,7 +217,8 @@ TEST_F(VersionCheckFlowTest, AFailedVersionRequestIsOfferedForRetryAndRecoversWh
   LogCapture log;
   StartCheck();
   ASSERT_TRUE(WaitForDialog());
-  EXPECT_EQ(DialogText(), VerCheckLang::Request_Version_Error());
+  // The reason on a line of its own: a wrong port and a missing answer read alike in the text.
+  EXPECT_EQ(DialogText(), VerCheckLang::Request_Version_Error() + "\nHTTP error 500");
   EXPECT_EQ(DialogTitle(), VerCheckLang::ErrorTitle());
   // The release server sits behind a caching server: no time stamp.
   EXPECT_THAT(log.Errors(), testing::Contains("URL Error[" + ServerURL() + "Version?v=1.0.0&pf=Android]:HTTP error 500 "));
@@ -309,7 +310,8 @@ TEST_F(VersionCheckFlowTest, AnAnswerPastItsCapIsOfferedForRetryLikeANetworkErro
     LogCapture log;
     StartCheck();
     ASSERT_TRUE(WaitForDialog());
-    EXPECT_EQ(DialogText(), VerCheckLang::Request_Version_Error());
+    EXPECT_THAT(DialogText(), testing::AllOf(testing::StartsWith(VerCheckLang::Request_Version_Error() + "\n"),
+                                             HasSubstr("more than such an answer may have")));
     EXPECT_THAT(log.Errors(), testing::Contains(testing::AllOf(HasSubstr("URL Error[" + ServerURL() + c.url + "]:"),
                                                                HasSubstr("bytes, more than such an answer may have"))));
     server->ClearFaults();
@@ -326,7 +328,7 @@ TEST_F(VersionCheckFlowTest, AnInvalidManifestSignatureCountsAsNotFetched) {
   LogCapture log;
   StartCheck();
   ASSERT_TRUE(WaitForDialog());
-  EXPECT_EQ(DialogText(), VerCheckLang::Request_Version_Error());
+  EXPECT_THAT(DialogText(), testing::StartsWith(VerCheckLang::Request_Version_Error() + "\nthe manifest's signature is not valid"));
   EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("signature is not valid")));
   EXPECT_EQ(Requests("/Android/" + kConfig.name), 0);
   // The server is mended; the retry fetches the manifest again.
@@ -389,7 +391,8 @@ TEST_F(VersionCheckFlowTest, OneWorkerPerQueuedFileUpToFive) {
       int count = 0;
       std::error_code error;
       for (const auto& entry : std::filesystem::directory_iterator(StagingFolder() / folder, error)) {
-        if (entry.is_regular_file()) ++count;
+        // A staging file, not the resume record beside it (whose name holds "|").
+        if (entry.is_regular_file() && entry.path().filename().string().find('|') == std::string::npos) ++count;
       }
       return count;
     };
@@ -506,6 +509,46 @@ TEST_F(VersionCheckFlowTest, ADownloadIsCutOffWhenItOutgrowsItsEntrysSize) {
     server->ClearFaults();
     ASSERT_TRUE(WaitForCheck());
     EXPECT_EQ(ReadFile(PersistentFolder() / kHero.name), kHero.bytes);
+  }
+}
+
+// A broken transfer goes on from the bytes it had staged, with a Range request guarded by the
+// validator of its first answer; a server whose file changed meanwhile sends it whole.
+TEST_F(VersionCheckFlowTest, AnInterruptedDownloadGoesOnFromItsStagedBytesUnlessTheFileChanged) {
+  struct Case {
+    bool fileChanged;
+    std::string secondAnswer;
+  };
+  const Case cases[] = {
+      {false, "GET /Android/" + kHero.name + " 206 40000"},
+      {true, "GET /Android/" + kHero.name + " 200 70000"},
+  };
+  ShipInside(0, {kShipped});
+  Publish(3, {kShipped, kHero});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.secondAnswer);
+    std::filesystem::remove_all(PersistentFolder());
+    AssetBundles::AssetBundleManager::assetBundleURL.clear();  // the previous case's check registered them
+    server->AddFault(ResServer::ParseFault("reset:/Android/" + kHero.name + ":30000"));
+    checkEnded = false;
+    Mgr::VersionCheck->Dispose();
+    Mgr::VersionCheck = Engine::SceneObject::Find("__Manager__")->AddComponent<VersionCheckMgr>();
+    LogCapture log;
+    StartCheck();
+    ConfirmDownload();
+    ASSERT_TRUE(StepUntil([&] { return !log.Errors().empty() && log.Errors().back().starts_with("DownLoad Error:"); },
+                          "the broken transfer"));
+    server->ClearFaults();
+    if (c.fileChanged) {
+      const std::filesystem::path file = ServerRoot() / "Android" / kHero.name;
+      std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::hours(1));
+    }
+    const size_t before = serverLog.str().size();
+    ASSERT_TRUE(WaitForCheck());
+    EXPECT_EQ(checkError, nullptr);
+    EXPECT_EQ(ReadFile(PersistentFolder() / kHero.name), kHero.bytes);
+    EXPECT_THAT(serverLog.str().substr(before), HasSubstr(c.secondAnswer + "\n"));
+    EXPECT_FALSE(std::filesystem::exists(StagingFolder()));
   }
 }
 

@@ -26,8 +26,11 @@ TEST(VersionInfoParse, MembersMapByExactNameAndMissingOnesKeepTheirDefaults) {
 }
 
 TEST(VersionInfoParse, TextThatIsNoAnswerIsAnErrorNotASilentDefault) {
-  for (const char* text : {"", "not json", "[1, 2]", R"({"ResVersion": "7"})", R"({"IsForcedUpdate": 1})"})
+  // A number beyond any JSON reader's range ("1e99999") is text that is no answer too.
+  for (const char* text : {"", "not json", "[1, 2]", R"({"ResVersion": "7"})", R"({"IsForcedUpdate": 1})",
+                           R"({"Other": 1e99999})"})
     EXPECT_THROW(VersionInfo::Parse(text), std::runtime_error) << text;
+  EXPECT_THROW(ForcesNewerResources("[1e99999]", "Android", 1), std::runtime_error);
 }
 
 // Numbers are JSON integers within their field's range; a fraction, an exponent form, a number

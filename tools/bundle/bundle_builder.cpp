@@ -5,9 +5,11 @@
 #include "bundle_builder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -299,6 +301,41 @@ std::string ListLine(const std::string& name, const std::vector<uint8_t>& file, 
   return name + "|" + Engine::Md5Hex(file) + "|" + std::to_string(file.size()) + "|False|" + std::to_string(version) + "\n";
 }
 
+// "name|md5|size" of every entry line of an ABFiles.txt, in order.
+std::vector<std::string> ListedFiles(std::string_view list) {
+  std::vector<std::string> files;
+  bool header = true;
+  while (!list.empty()) {
+    const size_t end = list.find('\n');
+    const std::string_view line = list.substr(0, end);
+    list.remove_prefix(end == std::string_view::npos ? list.size() : end + 1);
+    if (std::exchange(header, false) || line.empty()) continue;
+    size_t cut = line.find('|');  // the end of the third field
+    for (int field = 1; field < 3 && cut != std::string_view::npos; ++field) cut = line.find('|', cut + 1);
+    files.emplace_back(line.substr(0, cut));
+  }
+  return files;
+}
+
+// The version when none is given: that of the previous build in the output folder while the
+// bundles stay the same, the next one once they differ, 1 for the first build.
+int AutomaticVersion(const fs::path& outputDir, const std::vector<std::string>& files) {
+  const fs::path previous = outputDir / "ABFiles.txt";
+  std::error_code error;
+  if (!fs::exists(previous, error)) return 1;
+  std::string list;
+  int version = 0;
+  try {
+    list = Engine::Files::ReadAll(previous);
+    const std::string_view header(list.data(), list.find('|') == std::string::npos ? 0 : list.find('|'));
+    const auto [end, failed] = std::from_chars(header.data(), header.data() + header.size(), version);
+    if (header.empty() || failed != std::errc() || end != header.data() + header.size() || version < 0) throw std::runtime_error("no version");
+  } catch (const std::exception&) {
+    Fail("the previous " + previous.string() + " has no version to go on from; give --version");
+  }
+  return ListedFiles(list) == files ? version : version + 1;
+}
+
 void CheckOptions(const BuildOptions& options) {
   if (options.platform.empty()) Fail("the platform name must not be empty");
   CheckName(options.platform, "platform name", "--platform");
@@ -308,7 +345,7 @@ void CheckOptions(const BuildOptions& options) {
     Fail("--ext: the bundle extension must be empty or start with \".\", without \"/\" or \"@\"");
   }
   CheckName(extension, "bundle extension", "--ext");
-  if (options.version < 0) Fail("--version: the resource version must not be negative");
+  if (options.version && *options.version < 0) Fail("--version: the resource version must not be negative");
 }
 
 }  // namespace
@@ -337,15 +374,18 @@ BuildSummary Build(const BuildOptions& options) {
   // Every line sorted by bundle name, the manifest bundle among them.
   std::map<std::string, const std::vector<uint8_t>*> files{{options.platform, &manifestFile}};
   for (const auto& [name, bundle] : built) files.emplace(name, &bundle.file);
-  std::string list = std::to_string(options.version) + "|" + options.platform + "\n";
+  std::vector<std::string> listed;
+  for (const auto& [name, file] : files) listed.push_back(name + "|" + Engine::Md5Hex(*file) + "|" + std::to_string(file->size()));
+  const int version = options.version ? *options.version : AutomaticVersion(options.outputDir, listed);
+  std::string list = std::to_string(version) + "|" + options.platform + "\n";
   size_t assets = 0;
-  for (const auto& [name, file] : files) list += ListLine(name, *file, options.version);
+  for (const auto& [name, file] : files) list += ListLine(name, *file, version);
   const std::string signature = options.secretKeyHex.empty() ? std::string() : Veltra::SignManifest(list, options.secretKeyHex);
   for (const auto& [name, file] : files) WriteOutput(options.outputDir, name, *file);
   for (const BundlePlan& plan : plans) assets += plan.assets.size();
   WriteOutput(options.outputDir, "ABFiles.txt", {list.begin(), list.end()});
   if (!signature.empty()) WriteOutput(options.outputDir, "ABFiles.txt.sig", {signature.begin(), signature.end()});
-  return {plans.size(), assets};
+  return {plans.size(), assets, version};
 }
 
 }  // namespace BundleTool

@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kHelp = R"(veltra-bundle: builds bundle files from a source tree
 
 Usage:
-  veltra-bundle build --src DIR --out DIR --version N [--platform NAME] [--ext EXT] [--key FILE]
+  veltra-bundle build --src DIR --out DIR [--version N] [--platform NAME] [--ext EXT] [--key FILE]
   veltra-bundle keygen --out DIR
   veltra-bundle sign --manifest FILE --key FILE
   veltra-bundle --help
@@ -24,7 +24,10 @@ Usage:
 Options:
   --src DIR        the bundle resource folder: the root of the sources
   --out DIR        where the bundles go: the resource server's platform folder
-  --version N      the resource version (a non-negative integer) written into ABFiles.txt
+  --version N      the resource version (a non-negative integer) written into ABFiles.txt.
+                   Without it: the version of the previous build in --out while the bundles
+                   are the same, the next one once they differ, and 1 for a first build; so a
+                   client with kept storage sees every changed build
   --platform NAME  the platform; names the manifest bundle (default: Android)
   --ext EXT        the bundle file extension, empty or starting with "." (default: .bundle)
   --key FILE       a secret key made by keygen: also writes ABFiles.txt.sig, the Ed25519
@@ -117,20 +120,24 @@ int RunBuild(const std::vector<std::string>& arguments) {
     if (i + 1 >= arguments.size()) return Usage(option + " needs a value");
     values[option] = arguments[i + 1];
   }
-  for (const char* required : {"--src", "--out", "--version"}) {
+  for (const char* required : {"--src", "--out"}) {
     if (!values.contains(required)) return Usage(std::string(required) + " is required");
   }
   BundleTool::BuildOptions options;
   options.sourceDir = values["--src"];
   options.outputDir = values["--out"];
-  if (!ParseVersion(values["--version"], options.version)) return Usage("--version needs an integer, not \"" + values["--version"] + "\"");
+  if (values.contains("--version")) {
+    int version = 0;
+    if (!ParseVersion(values["--version"], version)) return Usage("--version needs an integer, not \"" + values["--version"] + "\"");
+    options.version = version;
+  }
   if (values.contains("--platform")) options.platform = values["--platform"];
   if (values.contains("--ext")) options.extension = values["--ext"];
   try {
     if (values.contains("--key")) options.secretKeyHex = BundleTool::ReadSecretKey(values["--key"]);
     const BundleTool::BuildSummary summary = BundleTool::Build(options);
     std::cout << "veltra-bundle: " << summary.bundles << " bundles (" << summary.assets << " assets) and the manifest bundle \""
-              << options.platform << "\" in " << options.outputDir.string() << "\n";
+              << options.platform << "\" in " << options.outputDir.string() << ", resource version " << summary.version << "\n";
   } catch (const std::exception& error) {
     std::cerr << "veltra-bundle: error: " << error.what() << "\n";
     return 1;

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <charconv>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -110,6 +111,14 @@ int main(int argc, char** argv) {
     }
   }
   if (!hasRoot || !hasPort) return Usage("--root and --port are required");
+  // A root without a version answer is most often the wrong folder (the sample's is
+  // build/<preset>/sample/server): the shell would only ever see its version request fail.
+  std::error_code error;
+  if (std::filesystem::is_directory(options.root, error) &&
+      !std::filesystem::is_regular_file(std::filesystem::path(options.root) / "Version.json", error)) {
+    std::cerr << "veltra-resserver: warning: " << options.root.string()
+              << " has no Version.json: every version request will be answered 404\n";
+  }
   if (!IsLoopbackHost(options.host)) {
     std::cerr << "veltra-resserver: warning: listening on " << options.host
               << ", not loopback: other machines can read the folder and set faults\n";

@@ -25,7 +25,17 @@ constexpr const char* kEchoPath = "/_echo";
 struct FileAnswer {
   int status = 200;
   std::string body;
+  // The file's validator (size and modification time), for a client's If-Range; "" for no file.
+  std::string etag;
 };
+
+std::string EntityTag(const std::filesystem::path& file, std::error_code& error) {
+  const auto size = std::filesystem::file_size(file, error);
+  const auto modified = std::filesystem::last_write_time(file, error).time_since_epoch().count();
+  std::ostringstream tag;
+  tag << '"' << std::hex << size << '-' << modified << '"';
+  return tag.str();
+}
 
 bool IsBelow(const std::filesystem::path& root, const std::filesystem::path& file) {
   const std::filesystem::path relative = file.lexically_relative(root);
@@ -35,16 +45,16 @@ bool IsBelow(const std::filesystem::path& root, const std::filesystem::path& fil
 // `requestPath` arrives percent-decoded, so "%2e%2e" is ".." here; canonical, so that neither ".."
 // nor a link leads out of root unnoticed.
 FileAnswer ReadFileBelow(const std::filesystem::path& root, const std::string& requestPath) {
-  if (requestPath.find('\0') != std::string::npos || requestPath.find('\\') != std::string::npos) return {403, {}};
+  if (requestPath.find('\0') != std::string::npos || requestPath.find('\\') != std::string::npos) return {403, {}, {}};
   std::error_code error;
   const auto file = std::filesystem::weakly_canonical(root / std::filesystem::path(requestPath).relative_path(), error);
-  if (error || !IsBelow(root, file)) return {403, {}};
-  if (!std::filesystem::is_regular_file(file, error)) return {404, {}};
+  if (error || !IsBelow(root, file)) return {403, {}, {}};
+  if (!std::filesystem::is_regular_file(file, error)) return {404, {}, {}};
   std::ifstream in(file, std::ios::binary);
   std::ostringstream body;
   body << in.rdbuf();
-  if (!in.is_open() || in.bad()) return {500, {}};
-  return {200, std::move(body).str()};
+  if (!in.is_open() || in.bad()) return {500, {}, {}};
+  return {200, std::move(body).str(), EntityTag(file, error)};
 }
 
 bool IsLoopbackClient(const std::string& address) {
@@ -129,6 +139,10 @@ void ResourceServer::State::Answer(const httplib::Request& request, httplib::Res
     return Log(request, content.status, 0, std::nullopt);
   }
   const size_t length = content.body.size();
+  if (!content.etag.empty()) response.set_header("ETag", content.etag);
+  // A range of another version of the file would be spliced onto the client's part of this one.
+  if (request.has_header("If-Range") && request.get_header_value("If-Range") != content.etag)
+    const_cast<httplib::Request&>(request).ranges.clear();
   if (fault && fault->kind == Fault::Kind::Wrong) {
     for (char& byte : content.body) byte = static_cast<char>(~byte);
   }
@@ -140,13 +154,19 @@ void ResourceServer::State::Answer(const httplib::Request& request, httplib::Res
     Log(request, 200, fault->value, fault);
     return SendRepeated(response, std::move(content.body), fault->value);
   }
-  Log(request, 200, length, fault);
+  // httplib answers a single range of the body itself.
+  if (request.ranges.size() == 1 && request.ranges[0].first >= 0 && static_cast<size_t>(request.ranges[0].first) < length) {
+    const auto [first, last] = request.ranges[0];
+    Log(request, 206, (last < 0 ? length - 1 : std::min(static_cast<size_t>(last), length - 1)) - static_cast<size_t>(first) + 1, fault);
+  } else {
+    Log(request, 200, length, fault);
+  }
   response.set_content(std::move(content.body), request.path == "/Version" ? "application/json" : "application/octet-stream");
 }
 
 FileAnswer ResourceServer::State::Content(const httplib::Request& request) const {
   if (request.path != "/Version") return ReadFileBelow(root, request.path);
-  if (!request.has_param("v") || !request.has_param("pf")) return {400, {}};
+  if (!request.has_param("v") || !request.has_param("pf")) return {400, {}, {}};
   return ReadFileBelow(root, "/Version.json");
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "background_work.h"
+#include "download_resume.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/managers.h"
@@ -24,14 +25,22 @@ using Tasks::RoutineBase;
 // exists (and the worker counts as busy) whatever happens; a failure to make or write it ends the
 // transfer and is kept here to tell it from a network error. A body that is not the entry's size
 // ends the transfer too, before it can fill the device, and counts as a network error.
+//
+// An attempt that goes on from an earlier one's staging file (`resumeFrom` bytes, asked for with a
+// Range request) appends to it when the answer is that range, and starts it afresh when the server
+// sends the whole file instead. Once the answer names a validator, the staging file is kept should
+// the attempt end early, with a record for the next attempt to resume from.
 struct Receiver {
   std::filesystem::path folder;
   std::filesystem::path target;
   std::filesystem::path staging;
+  std::string md5;
   uint64_t size = 0;
   std::weak_ptr<Engine::WebRequest> request;
   uint64_t received = 0;
-  std::optional<StreamedFile> file;
+  uint64_t resumeFrom = 0;
+  bool started = false;
+  std::unique_ptr<StreamedFile> file;
   // Bytes the staging file holds: what the bar counts for a busy worker.
   std::shared_ptr<uint64_t> stored;
   std::string saveError;
@@ -45,6 +54,13 @@ struct Receiver {
 
   // Discards the attempt's staging file, so that the next attempt starts afresh.
   void Drop() {
+    if (file) file->Discard();
+    file.reset();
+    RemoveResumeRecord(staging);
+    *stored = 0;
+  }
+  // Ends the attempt; a staging file kept for resuming stays for the next.
+  void Suspend() {
     file.reset();
     *stored = 0;
   }
@@ -52,8 +68,10 @@ struct Receiver {
   bool WithinSize(size_t piece) {
     const std::shared_ptr<Engine::WebRequest> transfer = request.lock();
     const int64_t announced = transfer ? transfer->ExpectedBytes() : -1;
-    if (announced >= 0 && static_cast<uint64_t>(announced) != size) {
-      sizeError = "the server announces " + std::to_string(announced) + " bytes for an entry of " + std::to_string(size);
+    if (announced >= 0 && static_cast<uint64_t>(announced) != size - resumeFrom) {
+      sizeError = "the server announces " + std::to_string(announced) + " bytes for " +
+                  (resumeFrom > 0 ? "the last " + std::to_string(size - resumeFrom) + " bytes of " : "") + "an entry of " +
+                  std::to_string(size);
       return false;
     }
     received += piece;
@@ -64,7 +82,32 @@ struct Receiver {
   bool Open() {
     if (file) return true;
     try {
-      file.emplace(folder, target, staging);
+      file = std::make_unique<StreamedFile>(folder, target, staging);
+      return true;
+    } catch (const std::exception& error) {
+      saveError = error.what();
+      return false;
+    }
+  }
+  // The first piece: the answer says whether it continues the staged bytes, and what validates it.
+  bool Start() {
+    started = true;
+    const std::shared_ptr<Engine::WebRequest> transfer = request.lock();
+    const bool continues = resumeFrom > 0 && transfer && transfer->ResponseCode() == 206 &&
+                           ContinuesAt(transfer->ResponseHeader("Content-Range"), resumeFrom);
+    try {
+      if (resumeFrom > 0 && !continues) {
+        file->Restart();  // the whole file after all
+        resumeFrom = 0;
+        *stored = 0;
+      }
+      received = resumeFrom;
+      if (!Open()) return false;
+      std::string validator(transfer ? transfer->ResponseHeader("ETag") : std::string_view());
+      if (validator.empty() && transfer) validator = transfer->ResponseHeader("Last-Modified");
+      if (validator.empty()) return true;
+      WriteResumeRecord(staging, {validator, md5, size});
+      file->KeepForResume();
       return true;
     } catch (const std::exception& error) {
       saveError = error.what();
@@ -76,6 +119,7 @@ struct Receiver {
     if (digest == expectedDigest) committing = file->Commit();
   }
   bool Receive(std::span<const uint8_t> piece) {
+    if (!started && !Start()) return false;
     if (!WithinSize(piece.size()) || !Open()) return false;
     try {
       file->Append(piece);
@@ -88,6 +132,22 @@ struct Receiver {
     }
   }
 };
+
+// The staging file an earlier attempt left for this entry (`record` says so), opened and hashed on
+// a thread of its own; null when there is none to go on from.
+std::future<std::unique_ptr<StreamedFile>> OpenResumable(const Receiver& receiver) {
+  return std::async(std::launch::async, [folder = receiver.folder, target = receiver.target, staging = receiver.staging,
+                                         size = receiver.size]() -> std::unique_ptr<StreamedFile> {
+    try {
+      auto file = std::make_unique<StreamedFile>(StreamedFile::ResumeTag{}, folder, target, staging);
+      if (file->Size() > 0 && file->Size() < size) return file;
+      file->Discard();
+    } catch (const std::exception&) {
+      // no staging file of ours: the attempt starts afresh
+    }
+    return nullptr;
+  });
+}
 
 }  // namespace
 
@@ -112,11 +172,26 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   receiver->folder = AppSetting::PersistentDataPath();
   receiver->target = BundlePath(receiver->folder, ABFile.File);
   receiver->staging = StagingPath(receiver->folder, ABFile.File);
+  receiver->md5 = ABFile.MD5;
   receiver->size = ABFile.Size;
   receiver->expectedDigest = ABFile.MD5;
   m_storedBytes = std::make_shared<uint64_t>(0);
   receiver->stored = m_storedBytes;
   Engine::WebRequestOptions options;
+  const std::optional<ResumeRecord> record = ReadResumeRecord(receiver->staging);
+  if (record && record->md5 == ABFile.MD5 && record->size == ABFile.Size) {
+    std::future<std::unique_ptr<StreamedFile>> resumable = OpenResumable(*receiver);
+    CTask<> opened = WaitUntilReady(resumable);
+    co_await opened;
+    receiver->file = resumable.get();
+  }
+  if (receiver->file) {
+    receiver->resumeFrom = receiver->file->Size();
+    *m_storedBytes = receiver->resumeFrom;
+    options.headers = {{"Range", "bytes=" + std::to_string(receiver->resumeFrom) + "-"}, {"If-Range", record->validator}};
+  } else {
+    RemoveResumeRecord(receiver->staging);
+  }
   options.onData = [receiver](std::span<const uint8_t> piece) { return receiver->Receive(piece); };
   request = Engine::WebRequest::Get(url, std::move(options));
   receiver->request = request;  // the transfer starts in a later frame, so no byte is missed
@@ -129,7 +204,12 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
   }
 
   if (receiver->saveError.empty() && request->HasError()) {
-    receiver->Drop();
+    // Bytes of a body of the wrong size are no part of the file, nor are bytes past the end of the
+    // server's file (416: a range it cannot satisfy); a broken connection's are.
+    if (receiver->sizeError.empty() && request->ResponseCode() != 416)
+      receiver->Suspend();
+    else
+      receiver->Drop();
     CLog::Error("DownLoad Error:" + url + "  " + (receiver->sizeError.empty() ? request->Error() : receiver->sizeError));
     ++downErrorNum;
     CTask<> retry = RetryLater();
@@ -141,7 +221,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
     co_return;
   }
   // A write that failed ended the transfer; an empty file sends no bytes, so it is made here.
-  if (!receiver->saveError.empty() || !receiver->Open()) {
+  if (!receiver->saveError.empty() || (!receiver->started && !receiver->Start())) {
     receiver->Drop();
     CTask<> retry = RetryAfterSaveFailure(receiver->saveError);
     co_await retry;
@@ -173,6 +253,7 @@ CTask<> ABDownLoad::DownloadAsync(ABResFile file, bool isReLoad) {
     co_await retry;
     co_return;
   }
+  RemoveResumeRecord(receiver->staging);
   isDownload = true;
 }
 

@@ -1,12 +1,14 @@
 #include "streamed_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace Veltra {
 namespace {
@@ -48,8 +50,49 @@ StreamedFile::StreamedFile(const std::filesystem::path& base, std::filesystem::p
   if (m_fd < 0) throw std::runtime_error("cannot create " + m_temporary.string() + ": " + SystemReason(errno));
 }
 
+StreamedFile::StreamedFile(ResumeTag, const std::filesystem::path& base, std::filesystem::path target,
+                           std::filesystem::path temporary)
+    : m_target(std::move(target)), m_temporary(std::move(temporary)) {
+  MakeFolderBelow(base, m_target.parent_path());
+  MakeFolderBelow(base, m_temporary.parent_path());
+  m_fd = ::open(m_temporary.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (m_fd < 0) throw std::runtime_error("cannot open " + m_temporary.string() + ": " + SystemReason(errno));
+  struct stat status {};
+  if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    CloseFile();
+    throw std::runtime_error(m_temporary.string() + " is no regular file");
+  }
+  std::vector<uint8_t> buffer(1 << 16);
+  while (true) {
+    const ssize_t got = ::read(m_fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      CloseFile();
+      throw std::runtime_error("cannot read " + m_temporary.string() + ": " + SystemReason(error));
+    }
+    if (got == 0) break;
+    m_hasher.Update(std::span(buffer.data(), static_cast<size_t>(got)));
+    m_size += static_cast<uint64_t>(got);
+  }
+  m_keep = true;  // it was kept before; it stays so until a failure discards it
+}
+
 StreamedFile::~StreamedFile() {
   CloseFile();
+  if (!m_committed && !m_keep) ::unlink(m_temporary.c_str());
+}
+
+void StreamedFile::Restart() {
+  if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
+    throw std::runtime_error("cannot empty " + m_temporary.string() + ": " + SystemReason(errno));
+  (void)m_hasher.FinishHex();  // starts the digest afresh
+  m_size = 0;
+}
+
+void StreamedFile::Discard() {
+  CloseFile();
+  m_keep = false;
   if (!m_committed) ::unlink(m_temporary.c_str());
 }
 
@@ -65,6 +108,7 @@ void StreamedFile::Append(std::span<const uint8_t> piece) {
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) throw std::runtime_error("cannot write " + m_temporary.string() + ": " + SystemReason(errno));
     piece = piece.subspan(static_cast<size_t>(written));
+    m_size += static_cast<uint64_t>(written);
   }
 }
 

@@ -72,6 +72,7 @@ std::string VerCheckLang::Request_Version_Error() {
 std::string VerCheckLang::Version_Platform_Error() {
   return GetLang("Version_Platform_Error", "服务器平台配置错误，点击确定尝试重新请求!!!");
 }
+std::string VerCheckLang::Start_Up_Error() { return GetLang("Start_Up_Error", "资源初始化失败，点击确定重新检测资源!!!"); }
 std::string VerCheckLang::Script_Start_Error() { return GetLang("Script_Start_Error", "游戏启动失败，请重新启动或联系客服"); }
 std::string VerCheckLang::Version_Low() { return GetLang("Version_Low", "当前版本过低，请前往平台更新最新版本!"); }
 std::string VerCheckLang::Version_Update() { return GetLang("Version_Update", "正在更新资源 {0}/{1}  速度:{2}/秒"); }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "background_work.h"
+#include "download_resume.h"
 #include "assets/asset_bundle_manager.h"
 #include "engine/assets/asset_types.h"
 #include "engine/assets/builtin_resources.h"
@@ -123,6 +124,31 @@ std::shared_ptr<ABResInfo> ParseLocalManifest(std::string text) {
 // [SECTION] The check.
 
 CTask<> VersionCheckMgr::Check() {
+  if (checkUI) {
+    // A start-up that could not go on with what the last check accepted: the same screen shows a
+    // check from the beginning.
+    ForgetEarlierCheck();
+  } else {
+    PutUpScreen();
+  }
+  CTask<> shown = RoutineBase::WaitForNextFrame();
+  co_await shown;
+  SetVersion(0);
+  SetTitle(VerCheckLang::CheckResInfo());
+  RunStep([this] { return ValidationVersion(); });
+  CTask<> complete = RoutineBase::WaitUntil([this] { return isUpdateCheckComplete; });
+  co_await complete;
+  // Every file is in place: nothing staged is resumed any more. Only a later download waits for
+  // the clearing; the start-up goes on meanwhile.
+  m_stagingCleared = ClearStagingFolder({});
+  SetValue(0, true);
+  SetTitle(VerCheckLang::InitRes());
+  SetValue(0.8f, false);
+  CTask<> settled = RoutineBase::WaitForNextFrame();
+  co_await settled;
+}
+
+void VersionCheckMgr::PutUpScreen() {
   const auto* screenTemplate = Engine::BuiltinResources::Load<Engine::ObjectTemplate>(ScreenTemplate);
   if (screenTemplate == nullptr) throw std::runtime_error(std::string("the package has no ") + ScreenTemplate);
   Engine::SceneObject* screen = screenTemplate->Instantiate();
@@ -134,21 +160,19 @@ CTask<> VersionCheckMgr::Check() {
   rect->SetOffsetMin({0, 0});
   rect->SetOffsetMax({0, 0});
   screen->GetTransform().SetLocalScale({1, 1, 1});
+}
 
-  m_stagingCleared = ClearStagingFolder();
-
-  CTask<> shown = RoutineBase::WaitForNextFrame();
-  co_await shown;
-  SetVersion(0);
-  SetTitle(VerCheckLang::CheckResInfo());
-  RunStep([this] { return ValidationVersion(); });
-  CTask<> complete = RoutineBase::WaitUntil([this] { return isUpdateCheckComplete; });
-  co_await complete;
+void VersionCheckMgr::ForgetEarlierCheck() {
+  ResVersion = 0;
+  remoteVersion = VersionInfo{};
+  remoteABRes = streamingABRes = persistentABRes = nullptr;
+  needUpdateList.clear();
+  totalSizeVer = downSizeVer = 0;
+  isUpdateCheckComplete = false;
+  downList.clear();
+  m_failedStep = nullptr;
+  m_pendingFiles.clear();
   SetValue(0, true);
-  SetTitle(VerCheckLang::InitRes());
-  SetValue(0.8f, false);
-  CTask<> settled = RoutineBase::WaitForNextFrame();
-  co_await settled;
 }
 
 CTask<> VersionCheckMgr::ValidationVersion() {
@@ -245,7 +269,8 @@ void VersionCheckMgr::ShowRetry(std::string content, std::function<CTask<>()> st
 void VersionCheckMgr::ReportUnreachable(const std::string& url, const std::string& error,
                                         std::function<CTask<>()> step) {
   CLog::Error("URL Error[" + url + "]:" + error + " ");
-  ShowRetry(VerCheckLang::Request_Version_Error(), std::move(step));
+  // A wrong address and a missing file read alike in the text: the detail line says which.
+  ShowRetry(VerCheckLang::Request_Version_Error() + "\n" + error, std::move(step));
 }
 
 CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {
@@ -379,11 +404,23 @@ std::future<void> VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
   });
 }
 
-std::future<void> VersionCheckMgr::ClearStagingFolder() {
+std::future<void> VersionCheckMgr::ClearStagingFolder(std::unordered_set<std::string> keep) {
   std::filesystem::path staging = std::filesystem::path(AppSetting::PersistentDataPath()) / StagingFolder;
-  return std::async(std::launch::async, [staging = std::move(staging)] {
+  return std::async(std::launch::async, [staging = std::move(staging), keep = std::move(keep)] {
     std::error_code error;
-    std::filesystem::remove_all(staging, error);
+    if (keep.empty()) {
+      std::filesystem::remove_all(staging, error);
+    } else {
+      // Links are removed, never followed.
+      for (auto entry = std::filesystem::recursive_directory_iterator(staging, error);
+           !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        if (entry->is_directory(error) && !entry->is_symlink(error)) continue;
+        std::string name = entry->path().lexically_relative(staging).generic_string();
+        if (name.ends_with(ResumeRecordSuffix)) name.resize(name.size() - ResumeRecordSuffix.size());
+        if (!keep.contains(name)) std::filesystem::remove(entry->path(), error);
+      }
+      if (error == std::errc::no_such_file_or_directory) error.clear();
+    }
     if (error) CLog::Error("Cannot remove the files of earlier downloads in " + staging.string() + ": " + error.message());
   });
 }
@@ -403,10 +440,18 @@ CTask<> VersionCheckMgr::updateABFile() {
     };
     for (size_t i = 0; i < workers; ++i) downList.push_back(std::make_shared<ABDownLoad>(remoteVersion.ResURL, showError));
   }
-  // No file of this download may land in the staging folder while it is being cleared.
-  CTask<> cleared = WaitUntilReady(m_stagingCleared);
-  co_await cleared;
+  CTask<> earlierCleared = WaitUntilReady(m_stagingCleared);
+  co_await earlierCleared;
   if (m_stagingCleared.valid()) m_stagingCleared.get();
+  // What earlier runs staged goes, except the files this download may go on from.
+  std::unordered_set<std::string> resumable;
+  for (const ABResFile& file : remoteABRes->dicFileInfo) {
+    if (m_pendingFiles[remoteABRes->dicFileInfo.IndexOf(file)]) resumable.emplace(file.File);
+  }
+  std::future<void> clearing = ClearStagingFolder(std::move(resumable));
+  CTask<> cleared = WaitUntilReady(clearing);
+  co_await cleared;
+  clearing.get();
   // Before the first file is renamed over its old one, the manifest on disk stops vouching for
   // every file this download replaces.
   std::future<void> saving = saveABFileInfo(false);

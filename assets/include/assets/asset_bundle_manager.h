@@ -190,6 +190,10 @@ class AssetBundleManager : public Engine::Component {
   // Back to the state at process start: no bundles, no manifest, empty maps. A process that runs the
   // shell more than once (the tests) calls it between runs.
   static void RestoreStartState();
+  // Unloads every loaded bundle (the assets loaded from them stay) and forgets the manifest, the
+  // registered locations, the downloads and their errors: a start-up that could not go on begins
+  // again from its version check, which registers the locations anew.
+  static void StartOver();
 
  protected:
   void OnUpdate() override;

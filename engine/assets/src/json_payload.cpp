@@ -27,7 +27,7 @@ nlohmann::json ParseJsonPayload(std::span<const uint8_t> payload) {
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(payload.begin(), payload.end());
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {  // a syntax error, or a number out of any range
     throw std::runtime_error(std::string("not valid JSON: ") + error.what());
   }
   CheckDepth(document);

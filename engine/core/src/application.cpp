@@ -1,6 +1,8 @@
 #include "engine/core/application.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -112,8 +114,26 @@ PackageInfo ReadPackageInfo(const std::filesystem::path& packageDir) {
 }
 
 std::optional<SystemLanguage> SystemLanguageFromName(std::string_view name) {
+  const auto same = [name](std::string_view other) {
+    return std::ranges::equal(name, other, [](char left, char right) {
+      return std::tolower(static_cast<unsigned char>(left)) == std::tolower(static_cast<unsigned char>(right));
+    });
+  };
   for (const auto& [value, valueName] : kLanguageNames) {
-    if (valueName == name) return value;
+    if (same(valueName)) return value;
+  }
+  // The language tags people know the five by.
+  constexpr std::array kCodes{
+      std::pair{SystemLanguage::ChineseSimplified, std::string_view("zh-Hans")},
+      std::pair{SystemLanguage::ChineseSimplified, std::string_view("zh-CN")},
+      std::pair{SystemLanguage::ChineseTraditional, std::string_view("zh-Hant")},
+      std::pair{SystemLanguage::ChineseTraditional, std::string_view("zh-TW")},
+      std::pair{SystemLanguage::English, std::string_view("en")},
+      std::pair{SystemLanguage::Japanese, std::string_view("ja")},
+      std::pair{SystemLanguage::Korean, std::string_view("ko")},
+  };
+  for (const auto& [value, code] : kCodes) {
+    if (same(code)) return value;
   }
   return std::nullopt;
 }

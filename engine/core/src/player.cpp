@@ -26,7 +26,9 @@ SystemLanguage ChooseLanguage(const std::string& configured) {
     return Internal::SystemLanguageFromLocale(locale ? locale : "");
   }
   if (const auto language = Internal::SystemLanguageFromName(configured)) return *language;
-  throw std::runtime_error("unknown system language \"" + configured + "\"");
+  throw std::runtime_error("unknown system language \"" + configured +
+                           "\": ChineseSimplified (zh-Hans), ChineseTraditional (zh-Hant), English (en), "
+                           "Japanese (ja), Korean (ko) or Unknown, in any letter case");
 }
 
 void CreateDataFolder(const std::filesystem::path& dataDir) {

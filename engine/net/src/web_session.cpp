@@ -263,6 +263,9 @@ size_t WebSession::ReceiveBody(char* bytes, size_t size, size_t count, void* use
     return CURL_WRITEFUNC_PAUSE;  // curl keeps these bytes and offers them again once resumed
   }
   ReadResponseInfo(request);
+  // The answer's headers are known from its first byte on, for onData to go by (a range asked for
+  // and given, say).
+  if (request.m_downloadedBytes == 0) ReadResponseHeaders(request);
   const size_t length = size * count;
   request.m_downloadedBytes += length;
   if (request.m_expectedBytes > 0) {

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   const std::string HotFixClass = "HotFix_Tarvik.ILRMainCall";
   const std::string HotFixMainClass = "HotFix_Tarvik.Main";
   static constexpr const char* DebugSettingKey = "Reporter_msglog";
+  // A run's own choice of debug mode (tarvik --debug), ahead of the stored switch, which it leaves
+  // as it was: the next run without the option goes back to the stored choice.
+  static inline std::optional<bool> debugForThisRun;
   // A script call running longer than this gets a warning with the script's stack (the watchdog of
   // script_runtime/watchdog.h, started with the runtime).
   static inline double SlowScriptCallSeconds = 5;

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
 #include "engine/core/application.h"
 #include "engine/core/device_info.h"
@@ -93,6 +94,10 @@ void Main::OnFirstFrame() {
   AppSetting::SetHttpServer();
   Mgr::Initialize();
   Scripting::Watchdog::SetLastResort(&QuitWithoutMainThread);
+  RunStartTask();
+}
+
+void Main::RunStartTask() {
   Mgr::Task->Run(StartTask(), [](std::exception_ptr stopped) {
     if (stopped) OnStartFailed(stopped);
   });
@@ -114,10 +119,36 @@ void Main::QuitWithoutMainThread() {
 void Main::OnStartFailed(std::exception_ptr cause) {
   // One line naming the cause (for a script exception its type, message and script stack), the
   // update screen's dialog instead of a bar that waits forever, and a failing exit status.
-  Engine::Log::Error("HotFix_Tarvik could not start: " + Engine::Log::DescribeException(cause));
+  const bool scriptsReached = Main::I && Main::I->m_scriptsStarting;
+  Engine::Log::Error(std::string(scriptsReached ? "HotFix_Tarvik could not start: "
+                                                : "The start-up cannot go on with the resources the check accepted: ") +
+                     Engine::Log::DescribeException(cause));
   if (Engine::Player* player = Engine::Player::Current()) player->SetExitCode(1);
   // The dialog opens in the next update: the task tree that failed is still being taken down here.
   if (Main::I) Main::I->m_startFailed = true;
+}
+
+void Main::ShowStartFailure() {
+  VersionCheckUI* screen = Mgr::VersionCheck ? Mgr::VersionCheck->Screen() : nullptr;
+  if (screen == nullptr) return;
+  if (m_scriptsStarting) {
+    Mgr::VersionCheck->ShowError(VerCheckLang::Script_Start_Error());
+    return;
+  }
+  // Resources that cannot bring the game up (a server answer that let the built-in manifest stand
+  // in without the bundle manifest, a bundle that does not load): the server is asked again.
+  const Engine::Ref<Main> self = this;
+  screen->Confirm(
+      [self] {
+        if (self) self->m_startAgain = true;
+      },
+      nullptr, VerCheckLang::Start_Up_Error(), VerCheckLang::ErrorTitle(), true);
+}
+
+void Main::StartAgain() {
+  AssetBundles::AssetBundleManager::StartOver();
+  if (Engine::Player* player = Engine::Player::Current()) player->SetExitCode(0);
+  RunStartTask();
 }
 
 Tasks::CTask<> Main::StartTask() {
@@ -130,6 +161,7 @@ Tasks::CTask<> Main::StartTask() {
   co_await bundles;
   Tasks::CTask<> uiRoot = Mgr::UI->InitializeUIRoot();
   co_await uiRoot;
+  m_scriptsStarting = true;
   Tasks::CTask<> scripts = Mgr::ILR->Initialize();
   co_await scripts;
   Mgr::ILR->StartMain();
@@ -137,9 +169,8 @@ Tasks::CTask<> Main::StartTask() {
 }
 
 void Main::OnUpdate() {
-  if (std::exchange(m_startFailed, false) && Mgr::VersionCheck && Mgr::VersionCheck->Screen()) {
-    Mgr::VersionCheck->ShowError(VerCheckLang::Script_Start_Error());
-  }
+  if (std::exchange(m_startFailed, false)) ShowStartFailure();
+  if (std::exchange(m_startAgain, false)) StartAgain();
   if (!isStart) return;
   try {
     Mgr::ILR->CallHotFixMainUpdate(Engine::Time::DeltaTime());

@@ -52,6 +52,7 @@ void Mgr::Dispose() {
 void RestoreShellStartState() {
   AppSetting::RestoreStartValues();
   CLog::isShowLog = true;
+  ILRMgr::debugForThisRun.reset();
   AssetBundles::AssetBundleManager::RestoreStartState();
   VerCheckLang::Reset();
   EditorTools::EditorMgr::RestoreStartState();

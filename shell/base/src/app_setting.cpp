@@ -66,6 +66,10 @@ void AppSetting::SetHttpServer() {
     case 3: m_HTTPServerURL = ReleaseServerURL(); break;
     default: break;
   }
+  if (!ServerOverride.empty()) {
+    m_HTTPServerURL = ServerOverride;
+    if (m_HTTPServerURL.back() != '/') m_HTTPServerURL += '/';
+  }
 }
 
 int32_t AppSetting::GetDebugServer() { return Engine::StoredSettings::GetInt("DebugServer", 0); }
@@ -109,6 +113,7 @@ void AppSetting::RestoreStartValues() {
   BundleArtResFolders = {"Textures", "MapStyle/Textures"};
   m_HTTPServerURL.clear();
   m_httpServerType = EAppServerType::ReleaseServer;
+  ServerOverride.clear();
 }
 
 std::string ResUtil::GetRelativePath() {

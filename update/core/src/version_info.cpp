@@ -77,7 +77,7 @@ std::optional<VersionInfo> VersionInfo::Parse(std::string_view text) {
   nlohmann::json answer;
   try {
     answer = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {  // a syntax error, or a number out of any range
     throw std::runtime_error(std::string("the version answer is not JSON: ") + error.what());
   }
   return FromJson(answer);
@@ -118,7 +118,7 @@ bool ForcesNewerResources(std::string_view versionList, std::string_view platfor
   nlohmann::json list;
   try {
     list = nlohmann::json::parse(versionList);
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
     throw std::runtime_error(std::string("the platform version list is not JSON: ") + error.what());
   }
   if (!list.is_array()) throw std::runtime_error("the platform version list is not a JSON array");

@@ -49,6 +49,9 @@ class VerCheckLang {
   static std::string Request_Version_Error();
   static std::string Version_Platform_Error();
   static std::string Version_Low();
+  // Shown when the resources a check accepted cannot bring the game up (no bundle manifest, no UI
+  // root); its button checks them again.
+  static std::string Start_Up_Error();
   // Shown when the game's script could not be loaded or started.
   static std::string Script_Start_Error();
   static std::string Version_Update();

@@ -39,7 +39,9 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // The version of the manifest the check accepted; 0 until then. Scripts read it.
   int32_t ResVersion = 0;
 
-  // The whole check; completes once every bundle location is registered.
+  // The whole check; completes once every bundle location is registered. A second check (the
+  // start-up beginning again after it could not go on) starts from nothing on the same screen; the
+  // bundle manager must have forgotten the locations of the first.
   Tasks::CTask<> Check();
   // Whether the server's platform version list now forces a resource version newer than ours.
   Tasks::CTask<bool> CheckRemoteUpdate();
@@ -66,6 +68,10 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   std::function<void(uint64_t done)> onDownloadProgress;
 
  private:
+  // The update screen from the package's template, filling the UI canvas.
+  void PutUpScreen();
+  // Back to the state before any check, the screen kept.
+  void ForgetEarlierCheck();
   Tasks::CTask<> ValidationVersion();
   Tasks::CTask<> loadStreamingABFiles();
   Tasks::CTask<> loadPersistentABFiles();
@@ -79,10 +85,10 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   void OfferDownload();
   // Bytes free for this process on the storage of `folder`; nothing when the system cannot say.
   static std::optional<uint64_t> FreeSpace(std::filesystem::path folder);
-  // Removes what downloads of earlier runs left in the staging folder; no download runs before
-  // the check's own, and none of those files is ever resumed. On a thread of its own, which only
-  // the download waits for: a start with current storage never does.
-  static std::future<void> ClearStagingFolder();
+  // Removes what downloads of earlier runs left in the staging folder, except the staged files of
+  // the bundles named in `keep` (and their resume records), which a download may go on from. On
+  // a thread of its own; none of the check's downloads runs meanwhile.
+  static std::future<void> ClearStagingFolder(std::unordered_set<std::string> keep);
 
   // Runs a step of the check as a root task. Should it end with an exception (an answer that is
   // no JSON, a manifest that does not parse, a failed save), the exception is logged and the
@@ -92,7 +98,8 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   void OnUpdate() override;
   // The error dialog with one button that runs `step` again.
   void ShowRetry(std::string content, std::function<Tasks::CTask<>()> step);
-  // A request that failed: logged with its URL, and offered for retry.
+  // A request that failed: logged with its URL, and offered for retry with the reason on a line of
+  // its own below the text.
   void ReportUnreachable(const std::string& url, const std::string& error, std::function<Tasks::CTask<>()> step);
   // A manifest fetched and checked: the text, or the error that makes it count as not fetched.
   Tasks::CTask<Engine::Result<std::string>> FetchRemoteManifest(std::string url);
@@ -115,10 +122,10 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // A step that ended with an exception, to offer again, and the dialog's text for it.
   std::function<Tasks::CTask<>()> m_failedStep;
   std::string m_failedStepText;
-  // The clearing of the staging folder, started with the check; valid until the download took it.
-  std::future<void> m_stagingCleared;
   // Queued entries whose file has not arrived yet: interim saves write their previous local state.
   PendingFiles m_pendingFiles;
+  // The clearing of the staging folder at the end of the last check, which a download waits for.
+  std::future<void> m_stagingCleared;
 };
 
 }  // namespace Veltra

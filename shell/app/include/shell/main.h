@@ -40,11 +40,20 @@ class Main : public Engine::Component {
 
  private:
   Tasks::CTask<> StartTask();
+  void RunStartTask();
   static void OnStartFailed(std::exception_ptr cause);
+  // The update screen's dialog for a start-up that failed: before the script host, one whose
+  // button starts up again from the version check; once the script host was reached, the notice
+  // that the game could not start.
+  void ShowStartFailure();
+  // The start-up from the beginning, with the bundle manager back at its start.
+  void StartAgain();
   static void QuitWithoutMainThread();
   void LogSys();
 
   bool m_startFailed = false;  // the start-up task failed; its dialog is still to show
+  bool m_startAgain = false;   // the failure dialog's button asked to start up again
+  bool m_scriptsStarting = false;  // the start-up has reached the script host
   // A script that throws in every frame is reported in full a few times, then counted.
   RepeatedErrorLog m_updateErrors{"HotFix_Tarvik.Main.Update"};
 };

@@ -65,8 +65,11 @@ class AppSetting {
   static const std::string& HTTPServerURL() { return m_HTTPServerURL; }
   static EAppServerType HttpServerType() { return m_httpServerType; }
   // Chooses the resource server once at start-up: the release server, the local one when
-  // IsLocalResServer is set, then the stored "DebugServer" override of the URL alone.
+  // IsLocalResServer is set, then the stored "DebugServer" override of the URL alone, and last
+  // ServerOverride.
   static void SetHttpServer();
+  // A server URL for one run (tarvik --server), over every other choice; "" for none.
+  static inline std::string ServerOverride;
   // The stored setting "DebugServer", 0 when absent.
   static int32_t GetDebugServer();
 

@@ -52,7 +52,8 @@ struct PlayerOptions {
   int screenWidth = 1080;
   int screenHeight = 1920;
   std::vector<Rect> cutouts;
-  // A SystemLanguage name such as "ChineseSimplified"; empty: taken from the LANG variable.
+  // A SystemLanguage name such as "ChineseSimplified" or a language tag such as "zh-Hans", in any
+  // letter case; empty: taken from the LANG variable.
   std::string systemLanguage;
   float fixedDeltaTime = 0.02f;
 };

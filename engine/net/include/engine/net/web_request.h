@@ -82,8 +82,9 @@ class WebRequest : public AsyncOperation {
   int64_t ExpectedBytes() const { return m_expectedBytes; }
   const std::vector<uint8_t>& Data() const { return m_data; }
   std::string_view Text() const;
-  // The header lines of the last response (after redirects), in the order received; set when the
-  // request completes (empty for file URLs and failures before a response).
+  // The header lines of the last response (after redirects), in the order received; set when its
+  // first body byte arrives and again when the request completes (empty for file URLs and failures
+  // before a response).
   const std::vector<WebHeader>& ResponseHeaders() const { return m_responseHeaders; }
   // The value of the response header `name`, found regardless of case ("" when there is none; the
   // last one when it came several times).

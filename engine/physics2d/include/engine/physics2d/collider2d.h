@@ -22,6 +22,8 @@ class ShapeBuilder;
 struct ColliderSlot;
 }  // namespace Internal
 
+void RegisterPhysics2DComponents();
+
 class Collider2D : public Component {
  public:
   ~Collider2D() override;
@@ -51,6 +53,7 @@ class Collider2D : public Component {
 
  private:
   friend class Internal::PhysicsWorld;
+  friend void RegisterPhysics2DComponents();
   // Adds the collider's pieces in its object's local space, offset not yet applied.
   virtual void BuildShapes(Internal::ShapeBuilder& builder) const = 0;
 
@@ -67,6 +70,7 @@ class BoxCollider2D final : public Collider2D {
   void SetSize(Vector2 size);
 
  private:
+  friend void RegisterPhysics2DComponents();
   void BuildShapes(Internal::ShapeBuilder& builder) const override;
   Vector2 m_size{1, 1};
 };
@@ -78,6 +82,7 @@ class CircleCollider2D final : public Collider2D {
   void SetRadius(float radius);
 
  private:
+  friend void RegisterPhysics2DComponents();
   void BuildShapes(Internal::ShapeBuilder& builder) const override;
   float m_radius = 0.5f;
 };
@@ -90,6 +95,7 @@ class PolygonCollider2D final : public Collider2D {
   void SetPoints(std::vector<Vector2> points);
 
  private:
+  friend void RegisterPhysics2DComponents();
   void BuildShapes(Internal::ShapeBuilder& builder) const override;
   std::vector<Vector2> m_points;
 };
@@ -101,6 +107,7 @@ class EdgeCollider2D final : public Collider2D {
   void SetPoints(std::vector<Vector2> points);
 
  private:
+  friend void RegisterPhysics2DComponents();
   void BuildShapes(Internal::ShapeBuilder& builder) const override;
   std::vector<Vector2> m_points;
 };

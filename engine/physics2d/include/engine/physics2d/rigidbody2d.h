@@ -26,6 +26,8 @@ enum class RigidbodySleepMode2D {
   StartAsleep,  // starts asleep, wakes when touched or moved
 };
 
+void RegisterPhysics2DComponents();
+
 class Rigidbody2D final : public Component {
  public:
   ~Rigidbody2D() override;
@@ -59,6 +61,7 @@ class Rigidbody2D final : public Component {
 
  private:
   friend class Internal::PhysicsWorld;
+  friend void RegisterPhysics2DComponents();
 
   RigidbodyType2D m_type = RigidbodyType2D::Dynamic;
   RigidbodySleepMode2D m_sleepMode = RigidbodySleepMode2D::StartAwake;
