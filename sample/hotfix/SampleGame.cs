@@ -1,8 +1,9 @@
 // The sample game's screen: it closes the update screen, shows a main panel loaded from a bundle
 // with a localized title, the resource version, how often the game has been started and the
-// monsters of the configuration table, and wires five buttons: one opens a popup with a scale
+// monsters of the configuration table, and wires six buttons: one opens a popup with a scale
 // animation, one fetches a small JSON document from the game server, one switches the language,
-// one shows a reward advert through the host's SDK, one quits.
+// one shows a reward advert through the host's SDK, one quits, and one enters the level
+// (SampleLevel.cs).
 using Engine;
 using Veltra;
 using Veltra.Tasks;
@@ -33,6 +34,7 @@ namespace HotFix_Tarvik
             EventListener.Get(Child("LanguageButton")).onClick = data => SwitchLanguage();
             EventListener.Get(Child("AdvertButton")).onClick = data => Start(WatchAdvert());
             EventListener.Get(Child("QuitButton")).onClick = data => Application.Quit();
+            EventListener.Get(Child("LevelButton")).onClick = data => Start(SampleLevel.Enter(panel));
             Veltra.CLog.Sys("HotFix_Tarvik: main panel shown");
         }
 

@@ -5,7 +5,8 @@
 # table); its Popup button opens the popup and Close closes it; News fetches a JSON document from
 # the game server and shows its headline; Language switches the title and the monster names to the
 # next language; Advert loads a reward advert from the desktop's host activity (a Java VM), shows it
-# and shows the reward the host sends back; Quit ends the player with status 0. A second start counts the run again and keeps
+# and shows the reward the host sends back; Level plays the sample level on its own HUD and Back
+# leaves it; Quit ends the player with status 0. A second start counts the run again and keeps
 # the language, both from stored settings.
 #
 #   tarvik_sample_game_test.sh <tarvik> <veltra-resserver> <sample build dir>
@@ -27,6 +28,26 @@ quit_by_button() {
   quit_tarvik "$dialog_button"
 }
 
+# The level, as its HUD shows it: the path's waypoints in turn, two waves of four monsters that
+# take two hits each at the kill-all waypoint, the behaviour tree and the hero's animation; Back
+# leaves the level and shows the main panel again.
+hud_shows() { grep -F '[ui] dialog: Level 3 |' "$tarvik_log" | grep -qF -- "$1"; }
+play_level() {
+  local text
+  press_on_screen "$panel" Level 'HotFix_Tarvik: level 3 entered'
+  for text in '| Waypoint 0 reached | Monsters alive: 0 | Hits: 0 | Monster tree: Selector, 2 children | Hero: 2 frames, playing | [1] Back' \
+      '| Waypoint 1 reached: clear the monsters | Monsters alive: 4 (wave 1 of 2) | Hits: 0 |' \
+      '| Monsters alive: 4 (wave 2 of 2) | Hits: 8 |' \
+      '| Monsters alive: 0 (wave 2 of 2) | Hits: 16 |' \
+      '| Waypoint 2 reached: resting 3 s |' \
+      '| Waypoint 3 reached |' \
+      '| Path complete: the gate is open |'; do
+    wait_until 60 hud_shows "$text" || give_up "the HUD did not show '$text':"$'\n'"$(cat "$tarvik_log")"
+  done
+  press 'Path complete' Back 'HotFix_Tarvik: level left'
+  await_dialog "$panel" Level
+}
+
 serve_sample
 start_tarvik "$work/first.log" "$work/package" "$work/data"
 confirm_download
@@ -39,9 +60,11 @@ press_on_screen "$panel" News "| News: $headline |"
 press_on_screen "$panel" Language "[ui] dialog: タルヴィク | Resource version $(sample_version) |"
 expect_in "$work/first.log" '| Monsters: スライム, コウモリ, トロール |'
 press_on_screen "$panel" Advert '| Reward: gold_100 |'
+play_level
 quit_by_button
 expect_in_order "$work/first.log" 'HotFix_Tarvik started' 'HotFix_Tarvik: main panel shown' "News: $headline" \
-  'HotFix_Tarvik: reward earned: gold_100' \
+  'HotFix_Tarvik: reward earned: gold_100' 'HotFix_Tarvik: level 3 entered' 'HotFix_Tarvik: level path complete' \
+  'HotFix_Tarvik: level left' \
   'HotFix_Tarvik: quit after'
 if grep -q 'Initializing resources' <(sed -n '/main panel shown/,$p' "$work/first.log"); then
   fail "the update screen was still shown after the main panel:"$'\n'"$(cat "$work/first.log")"

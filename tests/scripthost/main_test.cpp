@@ -1,9 +1,16 @@
 // Main with the script host: the start-up task through to HotFix_Tarvik.Main.Start, the per-frame
-// forwarding of the player's delta times, and the quit call.
+// forwarding of the player's delta times, and the quit call; the sample game's level steered by the
+// joystick of its HUD.
 #include <sstream>
 
 #include "engine/assets/asset_bundle.h"
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/render/registry.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_router.h"
+#include "engine/ui/rect_transform.h"
+#include "gameplay/terrain_component.h"
 #include "scripthost_test_support.h"
 #include "test_support/step_until.h"
 
@@ -121,6 +128,69 @@ TEST_F(MainScriptTest, WhileTheCheckWaitsNoScriptRunsAndQuitCallsNothing) {
     EXPECT_NE(type, Engine::LogType::Exception) << message;
     EXPECT_THAT(message, Not(HasSubstr("HotFix_Tarvik")));
   }
+}
+
+// The centre of a UI object on the screen, where a finger presses it.
+Engine::Vector2 ScreenCentre(const Engine::SceneObject& object) {
+  const auto corners = object.GetComponent<Engine::RectTransform>()->WorldCorners();
+  return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+void Touch(Engine::Player& player, Engine::Vector2 at, bool down) {
+  Engine::Input::FeedMousePosition(at);
+  Engine::Input::FeedMouseButton(Engine::MouseButton::Left, down);
+  player.Step(0.016f);
+}
+
+// The sample level's hero goes where the HUD's joystick points, through the script's move
+// handler, and stops at the edge of the walkable map inside the screen.
+TEST_F(MainScriptTest, TheSampleLevelsJoystickSteersTheHeroToTheEdgeOfTheMap) {
+  Engine::RegisterRenderComponents();
+  Engine::Screen::SetResolution(1080, 1920);
+  ShipSampleBundlesInside();
+  LogCapture log;
+  // The start scene's pointer events, as a device's has them.
+  Engine::SceneObject::Create("EventRouter")->AddComponent<Engine::EventRouter>();
+  ASSERT_TRUE(StartUp());
+  const auto logged = [&](std::string_view part) { return [&log, part] { return Logged(log, part); }; };
+  ASSERT_TRUE(Engine::Testing::StepUntil(*player, logged("main panel shown"), {.deltaSeconds = 0.016f}));
+  const Engine::SceneObject* levelButton = Engine::SceneObject::Find("LevelButton");
+  ASSERT_NE(levelButton, nullptr);
+  player->Step(0.016f);  // the panel is laid out
+  Touch(*player, ScreenCentre(*levelButton), true);
+  Touch(*player, ScreenCentre(*levelButton), false);
+  ASSERT_TRUE(Engine::Testing::StepUntil(*player, logged("level 3 entered"), {.deltaSeconds = 0.016f}));
+  player->Step(0.016f);
+
+  Engine::SceneObject* map = Engine::SceneObject::Find("Forest01");
+  ASSERT_NE(map, nullptr);
+  auto* terrain = map->GetComponent<TerrainComponent>();
+  const Engine::Transform& hero = map->FindDescendant("@Path/Hero")->GetTransform();
+  const Engine::Transform& path = map->FindDescendant("@Path")->GetTransform();
+  const Engine::SceneObject* ring = Engine::SceneObject::Find("Ring");
+  ASSERT_NE(ring, nullptr);
+  const Engine::Vector2 centre = ScreenCentre(*ring);
+  EXPECT_FLOAT_EQ(hero.Position().x, 0) << "the hero starts in the middle";
+
+  // Dragged to the right: the knob stops at its radius and the hero walks right with the path, on
+  // the map and on screen in every frame, until the map's edge stops it.
+  Touch(*player, centre, true);
+  for (float dx = 20; dx <= 200; dx += 20) Touch(*player, {centre.x + dx, centre.y}, true);
+  EXPECT_GT(hero.Position().x, 0.1f);
+  const Engine::NavMap& walkable = terrain->NavMap()->Map();
+  for (int frame = 0; frame < 120; ++frame) {
+    Touch(*player, {centre.x + 200, centre.y}, true);
+    const Engine::Vector2 at{hero.Position().x, hero.Position().y};
+    ASSERT_TRUE(walkable.IsValid(at)) << "off the map at " << at.x << "," << at.y << " in frame " << frame;
+    ASSERT_FALSE(terrain->IsOutScreen(at)) << "off the screen at " << at.x << "," << at.y << " in frame " << frame;
+  }
+  Touch(*player, {centre.x + 200, centre.y}, false);
+  const Engine::Vector2 stopped{hero.Position().x, hero.Position().y};
+  EXPECT_GT(stopped.x, 4.5f) << "two seconds at 5 units a second reach the map's inflated edge at 4.7";
+  EXPECT_NEAR(stopped.y - path.Position().y, -6, 1e-3) << "the hero keeps its place on the path's way up";
+  player->Step(0.5f);
+  EXPECT_FLOAT_EQ(hero.Position().x, stopped.x) << "let go, the hero stays";
+  for (const auto& [type, message] : log.Lines()) EXPECT_NE(type, Engine::LogType::Exception) << message;
 }
 
 }  // namespace
