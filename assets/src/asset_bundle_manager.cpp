@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "engine/assets/asset_sources.h"
+#include "engine/assets/asset_loads.h"
 #include "engine/assets/builtin_resources.h"
 #include "engine/assets/bundle_scenes.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/player.h"
 #include "engine/core/text.h"
 #include "engine/core/scene_object.h"
 #include "shell/app_setting.h"
@@ -58,6 +60,8 @@ void AssetBundleManager::RestoreStartState() {
   m_Dependencies.clear();
   m_SimulationSourceDirectory.clear();
   m_SimulatedAssets.clear();
+  m_Driver = {};
+  m_TakeUpScheduled = false;
 }
 
 void AssetBundleManager::StartOver() {
@@ -149,10 +153,12 @@ bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleN
     return true;
   }
   const std::string url = registered != assetBundleURL.end() ? registered->second : m_BaseDownloadingURL + assetBundleName;
-  m_DownloadingWWWs[assetBundleName] =
+  std::shared_ptr<Engine::BundleDownload> download =
       isLoadingAssetBundleManifest
           ? Engine::BundleDownload::Plain(url, assetBundleName)
           : Engine::BundleDownload::Cached(url, assetBundleName, m_AssetBundleManifest->GetAssetBundleHash(assetBundleName));
+  download->AddCompleted([](Engine::AsyncOperation&) { OnDownloadFinished(); });
+  m_DownloadingWWWs[assetBundleName] = std::move(download);
   return false;
 }
 
@@ -231,9 +237,11 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::Initialize() 
 
 std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::Initialize(std::string manifestAssetBundleName) {
   // After StartOver the driver of the first start is still there: one driver steps the downloads.
-  if (Engine::SceneObject::Find(DriverName) == nullptr) {
+  if (Engine::SceneObject* existing = Engine::SceneObject::Find(DriverName)) {
+    m_Driver = existing->GetComponent<AssetBundleManager>();
+  } else {
     Engine::SceneObject* driver = Engine::SceneObject::Create(DriverName);
-    driver->AddComponent<AssetBundleManager>();
+    m_Driver = driver->AddComponent<AssetBundleManager>();
     driver->MarkPersistent();
   }
   if (!m_SimulationSourceDirectory.empty()) return nullptr;
@@ -250,6 +258,9 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsyn
     return std::make_shared<AssetBundleLoadAssetOperationSimulation>(LoadSimulatedAsset(assetBundleName, assetName, type));
   const std::string bundle = RemapVariantName(assetBundleName);
   LoadAssetBundle(bundle);
+  // The bundle's own read from the cache takes the asset along: once the bundle is there, the
+  // operation's load of it needs no second read.
+  if (Engine::BundleDownload* download = GetAssetBundleWWW(bundle)) download->ReadAhead(assetName, type);
   return Track(std::make_shared<AssetBundleLoadAssetOperationFull>(bundle, std::move(assetName), type));
 }
 
@@ -307,7 +318,22 @@ void AssetBundleManager::RecordError(const std::string& assetBundleName, std::st
   m_DownloadingErrors.try_emplace(assetBundleName, std::move(error));  // the first error stays
 }
 
-void AssetBundleManager::OnUpdate() {
+void AssetBundleManager::OnDownloadFinished() {
+  // Completions arrive in the engine's frame-start work, before any component's update. One
+  // take-up at that point's next round serves every download that finished by then, so what they
+  // make possible is done before the tasks waiting for it look in this frame.
+  // Downloads in flight as the player ends complete while it is torn down: nobody takes them up.
+  if (m_TakeUpScheduled || !Engine::Player::Current()) return;
+  m_TakeUpScheduled = true;
+  Engine::AssetLoads::RunAtNextPoint([] {
+    m_TakeUpScheduled = false;
+    if (AssetBundleManager* driver = m_Driver.Get()) driver->TakeUpFinishedWork();
+  });
+}
+
+void AssetBundleManager::OnUpdate() { TakeUpFinishedWork(); }
+
+void AssetBundleManager::TakeUpFinishedWork() {
   keysToRemove.clear();
   for (const auto& [name, download] : m_DownloadingWWWs) {
     if (!download->Error().empty()) {

@@ -31,6 +31,10 @@ constexpr int kCallRounds = 7;
 constexpr int64_t kCallsPerRound = 1'000'000;
 constexpr int64_t kAllocationCalls = 60'000;
 constexpr double kStartRatioTarget = 1.3;
+// Frames the start-up takes at 60 fps (the frame-stepped start-up test counts them exactly), and
+// the start without frame pacing against the trivial host.
+constexpr int kStartFramesTarget = 4;
+constexpr double kUnpacedStartRatioTarget = 2.0;
 constexpr double kCallRatioTarget = 0.3;
 constexpr double kDelegateRatioTarget = 1.5;
 // No figure was given for this one: an internal call crosses into native code and back through
@@ -65,6 +69,8 @@ std::string Clip(const std::string& text, size_t width) {
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
   return text.substr(0, end) + "...";
 }
+
+double FirstLineMs(const Bench::TimedStart& run) { return run.timeline.empty() ? 0 : run.timeline.front().first; }
 
 // Each log line of `run` with the milliseconds after the spawn at which it arrived and since the
 // line before; at 60 fps also that gap in frames.
@@ -109,8 +115,15 @@ void ColdStarts() {
   std::printf("  trivial Mono host, same assembly           %8.1f ms   best %8.1f ms\n", host.Median().ms, host.Best());
   std::printf("  ratio tarvik / trivial host                %8.2f      target <= %.1f   %s\n", ratio, kStartRatioTarget,
               Verdict(ratio <= kStartRatioTarget));
-  std::printf("  diagnostic: tarvik --fps 0 (no frame pacing) %6.1f ms   best %8.1f ms   ratio %.2f\n",
-              unpaced.Median().ms, unpaced.Best(), unpacedRatio);
+  // The first line is written as Main is created, just before the first frame begins; a frame
+  // whose work outlasts its length runs on, so this is the start's length in frames, not a count.
+  const double frameLengths = 1 + (paced.Median().ms - FirstLineMs(paced.Median())) / kFrameMs;
+  std::printf("  at 60 fps, from the first frame to the start line %5.1f frame lengths   target <= %d   %s\n",
+              frameLengths, kStartFramesTarget, Verdict(frameLengths <= kStartFramesTarget));
+  std::printf("  tarvik --fps 0 (no frame pacing)           %8.1f ms   best %8.1f ms\n", unpaced.Median().ms,
+              unpaced.Best());
+  std::printf("  ratio unpaced tarvik / trivial host        %8.2f      target <= %.1f   %s\n", unpacedRatio,
+              kUnpacedStartRatioTarget, Verdict(unpacedRatio <= kUnpacedStartRatioTarget));
   std::printf(
       "  diagnostic: process start alone, spawn to exit (median): tarvik --help %.1f ms, the host's\n"
       "              usage message %.1f ms (loading the shared libraries each links)\n",

@@ -144,6 +144,50 @@ TEST_F(BundleTest, TheManifestIsInstalledAtTheStartOfTheFrameItsLoadCompletesIn)
   EXPECT_NE(AssetBundleManager::AssetBundleManifestObject(), nullptr);
 }
 
+// The cache read brings the bundle and the asset asked of it together: the load is done after one
+// frame, the first task update of which already sees it. (Between the ask and the frame the test
+// lets the bundle-read worker finish, so the count does not depend on its speed.)
+TEST_F(BundleTest, ALoadFromTheBundleCacheIsDoneAtTheStartOfTheNextFrame) {
+  RegisterBundles(FileBase());
+  AssetBundleManager::Initialize();
+  ASSERT_TRUE(StepUntil([] { return AssetBundleManager::AssetBundleManifestObject() != nullptr; }));
+  auto first = LoadGreeting();
+  ASSERT_TRUE(StepUntil([&] { return first->IsDone(); }));  // fetched into the cache
+  AssetBundleManager::UnloadAssetBundle(kGreeting);
+  ASSERT_EQ(CountOf(kGreeting), 0);
+
+  auto cached = LoadGreeting();
+  Engine::BundleDownload* download = AssetBundleManager::GetAssetBundleWWW(kGreeting);
+  ASSERT_NE(download, nullptr);
+  bool fromCache = false;
+  download->AddCompleted([&](Engine::AsyncOperation& done) { fromCache = static_cast<Engine::BundleDownload&>(done).CameFromCache(); });
+  bool doneAtFrameStart = false;
+  player->AddFrameHook(Engine::FrameHook::FrameStart, [&] { doneAtFrameStart = cached->IsDone(); });
+  Engine::AssetBundle::WaitForReadsInFlight();
+  player->Step(0.016f);
+  EXPECT_TRUE(fromCache);
+  EXPECT_TRUE(doneAtFrameStart);
+  ASSERT_NE(cached->GetAsset<Engine::TextAsset>(), nullptr);
+  EXPECT_EQ(cached->GetAsset<Engine::TextAsset>()->Text(), "Hello from a bundle\n");
+  EXPECT_EQ(CountOf(kGreeting), 1);
+}
+
+// A download still in flight when the player ends completes ("aborted") while it is torn down,
+// with no frame left to take it up in.
+TEST_F(BundleTest, ADownloadInFlightWhenThePlayerEndsIsLeftAlone) {
+  server->SetStall(std::string("/") + kGreeting, 10);
+  InitializeFromServer();
+  auto load = LoadGreeting();
+  ASSERT_TRUE(StepUntil([&] { return server->RequestCount(std::string("/") + kGreeting) == 1; }));
+  LogCapture log;
+  player.reset();
+  for (const auto& [type, message] : log.Lines()) {
+    EXPECT_NE(type, Engine::LogType::Exception) << message;
+    EXPECT_NE(type, Engine::LogType::Error) << message;
+  }
+  EXPECT_FALSE(load->IsDone());
+}
+
 // A bare name would be requested as a host name; such a load fails at once instead.
 TEST_F(BundleTest, WithAnEmptyBaseURLAnUnregisteredBundleFailsWithoutARequest) {
   RegisterBundles(FileBase());

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/asset_types.h"
 #include "engine/assets/builtin_resources.h"
@@ -77,12 +79,28 @@ TEST_F(AssetBundleTest, AnAsyncLoadCompletesAtTheStartOfTheNextFrame) {
   ASSERT_TRUE(request->IsDone());
   EXPECT_EQ(completedInFrame, 1);
   EXPECT_EQ(request->GetAsset(), bundle->LoadAsset<Texture>("Logo"));
-  // A load asked for while the frame's loads run waits for the next frame too.
+  // A load asked for by a completion of the frame's loads, its bytes in memory, goes on in them.
   ASSERT_NE(chained, nullptr);
-  EXPECT_FALSE(chained->IsDone());
-  player->Step(kShortFrame);
   ASSERT_TRUE(chained->IsDone());
   EXPECT_EQ(AssetAs<SpriteAtlas>(chained->GetAsset())->Tag(), "Common");
+}
+
+TEST_F(AssetBundleTest, LoadsThatKeepAskingForMoreFromTheirCompletionsWaitForTheNextFrameAfterAFewRounds) {
+  AssetBundle* bundle = LoadUiBundle();
+  int completed = 0;
+  std::function<void()> askAgain = [&] {
+    bundle->LoadAssetAsync("Logo", AssetType::Texture)->AddCompleted([&](AsyncOperation&) {
+      ++completed;
+      askAgain();
+    });
+  };
+  askAgain();
+  player->Step(kShortFrame);
+  const int inFirstFrame = completed;
+  EXPECT_GT(inFirstFrame, 1);
+  EXPECT_LT(inFirstFrame, 10);
+  player->Step(kShortFrame);
+  EXPECT_EQ(completed, 2 * inFirstFrame);
 }
 
 TEST_F(AssetBundleTest, AnAsyncLoadOfAMissingOrMistypedAssetGivesNullAndAnError) {

@@ -1,6 +1,9 @@
 // Main with the script host: the start-up task through to HotFix_Tarvik.Main.Start, the per-frame
 // forwarding of the player's delta times, and the quit call; the sample game's level steered by the
 // joystick of its HUD.
+#include <sstream>
+
+#include "engine/assets/asset_bundle.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/render/registry.h"
@@ -32,6 +35,22 @@ class MainScriptTest : public ScriptHostTest {
     return Engine::Testing::StepUntil(*player, [] { return Main::I->isStart; }, {.deltaSeconds = 0.016f},
                                       "the script's start");
   }
+  // The bundle cache as an earlier start left it: every listed file under its MD5, as the engine
+  // stores what it has checked.
+  void FillBundleCache() {
+    const std::filesystem::path inside = PackageDir() / "StreamingAssets/Android";
+    const std::filesystem::path cache = DataDir() / "BundleCache";
+    std::filesystem::create_directories(cache);
+    std::istringstream manifest(Engine::Testing::ReadFile(inside / "ABFiles.txt"));
+    std::string line;
+    std::getline(manifest, line);  // the header
+    while (std::getline(manifest, line)) {
+      const size_t file = line.find('|');
+      const size_t md5 = line.find('|', file + 1);
+      if (md5 == std::string::npos) continue;
+      std::filesystem::copy_file(inside / line.substr(0, file), cache / line.substr(file + 1, md5 - file - 1));
+    }
+  }
   ScriptValue Script(const char* method) { return Mgr::ILR->Invoke("HotFix_Tarvik.Main", method); }
   static bool Logged(const LogCapture& log, std::string_view part) {
     for (const auto& [type, message] : log.Lines()) {
@@ -61,6 +80,24 @@ TEST_F(MainScriptTest, WithTheSampleBundlesInsideStartUpRunsThroughTheCheckToThe
   player->Quit();
   player->Step(0.016f);
   EXPECT_TRUE(Logged(log, "[SYS:]HotFix_Tarvik: quit after " + std::to_string(framesBefore + 4) + " frames"));
+}
+
+// Frames the flow needs: the check's wait after showing its screen, the read of the local manifest,
+// the check's closing wait, then one read each of the manifest bundle, the UI root's bundle (with
+// its dependencies, its template read along) and the hot-fix bundle. Nothing in between waits for
+// a frame of its own. Between frames the test lets the bundle-read worker finish, so that the count
+// does not depend on how fast it runs.
+TEST_F(MainScriptTest, WithStorageCurrentTheScriptStartsInTheSeventhFrame) {
+  ShipSampleBundlesInside();
+  FillBundleCache();
+  LoadStartScene();
+  int frames = 0;
+  for (; !Main::I->isStart && frames < 20; ++frames) {
+    player->Step(1.0f / 60);
+    Engine::AssetBundle::WaitForReadsInFlight();
+  }
+  EXPECT_TRUE(Main::I->isStart);
+  EXPECT_EQ(frames, 7);
 }
 
 TEST_F(MainScriptTest, WhileTheCheckWaitsNoScriptRunsAndQuitCallsNothing) {

@@ -138,11 +138,9 @@ CTask<> VersionCheckMgr::Check() {
   RunStep([this] { return ValidationVersion(); });
   CTask<> complete = RoutineBase::WaitUntil([this] { return isUpdateCheckComplete; });
   co_await complete;
-  // Every file is in place: nothing staged is resumed any more.
-  std::future<void> clearing = ClearStagingFolder({});
-  CTask<> cleared = WaitUntilReady(clearing);
-  co_await cleared;
-  clearing.get();
+  // Every file is in place: nothing staged is resumed any more. Only a later download waits for
+  // the clearing; the start-up goes on meanwhile.
+  m_stagingCleared = ClearStagingFolder({});
   SetValue(0, true);
   SetTitle(VerCheckLang::InitRes());
   SetValue(0.8f, false);
@@ -442,6 +440,9 @@ CTask<> VersionCheckMgr::updateABFile() {
     };
     for (size_t i = 0; i < workers; ++i) downList.push_back(std::make_shared<ABDownLoad>(remoteVersion.ResURL, showError));
   }
+  CTask<> earlierCleared = WaitUntilReady(m_stagingCleared);
+  co_await earlierCleared;
+  if (m_stagingCleared.valid()) m_stagingCleared.get();
   // What earlier runs staged goes, except the files this download may go on from.
   std::unordered_set<std::string> resumable;
   for (const ABResFile& file : remoteABRes->dicFileInfo) {

@@ -213,11 +213,21 @@ class AssetBundleManager : public Engine::Component {
   static std::string GetStreamingAssetsDirectoryForAssetBundleServer();
   static bool RequireManifest();
   static void RecordError(const std::string& assetBundleName, std::string error);
+  // A download has finished: the driver takes it up in this frame's asset loads, as its next
+  // frame update would, so that the operations waiting for it go on in this frame.
+  static void OnDownloadFinished();
+  // The frame update's work: finished downloads become loaded bundles (or errors), then every
+  // operation in progress is updated.
+  void TakeUpFinishedWork();
   template <class Operation>
   static std::shared_ptr<Operation> Track(std::shared_ptr<Operation> operation);
   static Engine::Asset* LoadSimulatedAsset(std::string_view assetBundleName, std::string_view assetName, Engine::AssetType type);
 
   std::vector<std::string> keysToRemove;
+
+  // The driver created by Initialize, and whether a take-up of finished downloads is queued.
+  static inline Engine::Ref<AssetBundleManager> m_Driver;
+  static inline bool m_TakeUpScheduled = false;
 
   static inline LogMode m_LogMode = LogMode::All;
   static inline std::string m_BaseDownloadingURL;

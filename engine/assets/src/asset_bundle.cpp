@@ -71,6 +71,14 @@ std::vector<AssetBundle*> AssetBundle::AllLoaded() {
   return store ? store->Bundles() : std::vector<AssetBundle*>{};
 }
 
+void AssetBundle::WaitForReadsInFlight() {
+  if (AssetStore* store = AssetStore::Existing()) store->WaitForReads();
+}
+
+void AssetBundle::KeepReadAhead(std::vector<ReadAheadPayload> payloads) {
+  for (ReadAheadPayload& payload : payloads) m_readAhead[{std::move(payload.assetName), payload.type}] = std::move(payload.bytes);
+}
+
 std::vector<std::string> AssetBundle::AssetNames() const {
   std::set<std::string> names;
   for (const BundleIndexEntry& entry : m_reader->Entries()) names.insert(entry.name);
@@ -100,10 +108,15 @@ Asset* AssetBundle::Load(std::string_view assetName, AssetType type, bool report
   if (IsLoaded(*entry, type)) return m_loaded.at({entry->name, type}).Get();
   std::vector<uint8_t> payload;
   std::string readError;
-  try {
-    payload = m_reader->ReadPayload(*entry);
-  } catch (const std::exception& problem) {
-    readError = problem.what();
+  if (const auto readAhead = m_readAhead.find({entry->name, type}); readAhead != m_readAhead.end()) {
+    payload = std::move(readAhead->second);
+    m_readAhead.erase(readAhead);
+  } else {
+    try {
+      payload = m_reader->ReadPayload(*entry);
+    } catch (const std::exception& problem) {
+      readError = problem.what();
+    }
   }
   return Adopt(*entry, type, std::move(payload), readError);
 }
@@ -130,7 +143,7 @@ Asset* AssetBundle::Adopt(const BundleIndexEntry& entry, AssetType type, std::ve
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string assetName, AssetType type) {
   std::shared_ptr<AssetBundleRequest> request(new AssetBundleRequest());
   const BundleIndexEntry* entry = m_reader->Find(assetName, type);
-  if (entry && !m_reader->InMemory() && !IsLoaded(*entry, type)) {
+  if (entry && !m_reader->InMemory() && !IsLoaded(*entry, type) && !m_readAhead.contains({entry->name, type})) {
     LoadFromFileAsync(request, *entry, type);
     return request;
   }

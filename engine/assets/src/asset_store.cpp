@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
+#include "engine/assets/asset_loads.h"
 #include "engine/core/log.h"
 #include "engine/core/player.h"
 
@@ -62,6 +64,17 @@ void AssetStore::ReadOffMainThread(std::function<void()> readOnWorker, std::func
 }
 
 void AssetStore::Run() {
+  // What the jobs and continuations make ready (a load from bytes already in memory, asked for by
+  // the completion of a read) goes on in this frame; work they keep adding beyond a few rounds
+  // waits for the next one.
+  for (int round = 0; round < kRoundsPerFrame; ++round) {
+    RunJobs();
+    m_reads.DeliverFinished();
+    if (m_jobs.empty()) break;
+  }
+}
+
+void AssetStore::RunJobs() {
   const std::vector<std::function<void()>> jobs = std::exchange(m_jobs, {});
   for (const auto& job : jobs) {
     // One failing job is reported and the others still run, as a failing component would be.
@@ -71,7 +84,6 @@ void AssetStore::Run() {
       Log::Exception(std::current_exception());
     }
   }
-  m_reads.DeliverFinished();
 }
 
 }  // namespace Engine::Internal
@@ -83,3 +95,9 @@ void Asset::Destroy(Asset* asset) {
 }
 
 }  // namespace Engine
+
+namespace Engine::AssetLoads {
+
+void RunAtNextPoint(std::function<void()> job) { Internal::AssetStore::Current().RunNextFrame(std::move(job)); }
+
+}  // namespace Engine::AssetLoads

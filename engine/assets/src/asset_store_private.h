@@ -1,6 +1,6 @@
 #pragma once
-// The owner of every asset and bundle of the running player, of the work that waits for the start
-// of the next frame, and of the worker that reads bundle files off the main thread.
+// The owner of every asset and bundle of the running player, of the work that waits for the
+// frame's asset loads, and of the worker that reads bundle files off the main thread.
 //
 // The store is the player's AssetLoads service, installed on first use: at its point of the frame
 // it runs the queued work, then the continuations of the bundle reads finished since; it (with
@@ -46,8 +46,8 @@ class AssetStore final : public PlayerService {
   // Built-in resources already loaded, by name and type.
   std::map<std::pair<std::string, AssetType>, Ref<Asset>>& BuiltinCache() { return m_builtin; }
 
-  // Runs `job` at the start of the next frame that begins after this call; a job queued while the
-  // jobs of a frame run waits for the following frame.
+  // Runs `job` at this service's next point: the start of the next frame, or later in the same
+  // point when queued by the point's own jobs and continuations (up to kRoundsPerFrame rounds).
   void RunNextFrame(std::function<void()> job);
 
   // Runs `readOnWorker` on the bundle-read worker, then `thenOnMainThread` at this service's point
@@ -55,10 +55,18 @@ class AssetStore final : public PlayerService {
   // BundleReads for what each may touch.
   void ReadOffMainThread(std::function<void()> readOnWorker, std::function<void()> thenOnMainThread);
 
-  // Runs the jobs queued before this frame, then the continuations of the finished reads.
+  // Runs the queued jobs, then the continuations of the finished reads, and again for the jobs
+  // those queued.
   void Run() override;
 
+  // Blocks until every read asked for so far has finished; its continuation still waits for Run.
+  // For tests that count frames, which must not depend on how fast the worker is.
+  void WaitForReads() { m_reads.WaitUntilIdle(); }
+
  private:
+  static constexpr int kRoundsPerFrame = 4;
+  void RunJobs();
+
   std::map<ObjectId, std::unique_ptr<Asset>> m_assets;
   std::vector<std::unique_ptr<AssetBundle>> m_bundles;  // in load order
   absl::flat_hash_map<std::string, AssetBundle*> m_bundlesByName;

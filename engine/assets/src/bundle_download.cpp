@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -27,10 +28,35 @@ struct BundleDownload::Work {
 };
 
 // What the bundle-read worker found in the cache: whether a copy is there and, when it is, its
-// reader or why it can not be read.
+// reader or why it can not be read, and the payloads read ahead. The worker takes the wanted list
+// once it has opened the copy; the main thread adds to it only before that.
 struct BundleDownload::CacheLook {
   bool present = false;
   Result<std::shared_ptr<const BundleReader>> reader;
+  std::mutex mutex;
+  bool wantedTaken = false;
+  std::vector<std::pair<std::string, AssetType>> wanted;
+  std::vector<ReadAheadPayload> payloads;
+
+  // On the worker.
+  void ReadWanted() {
+    std::vector<std::pair<std::string, AssetType>> names;
+    {
+      const std::lock_guard lock(mutex);
+      wantedTaken = true;
+      names = std::move(wanted);
+    }
+    if (!reader) return;
+    for (const auto& [name, type] : names) {
+      const BundleIndexEntry* entry = reader.Value()->Find(name, type);
+      if (!entry) continue;
+      try {
+        payloads.push_back({entry->name, type, reader.Value()->ReadPayload(*entry)});
+      } catch (const std::exception&) {
+        // Left to the load itself, which reads it again and reports why it fails.
+      }
+    }
+  }
 };
 
 BundleDownload::BundleDownload(std::string url, std::string bundleName, std::string contentHash)
@@ -69,20 +95,30 @@ std::filesystem::path BundleDownload::CachePath() const { return CacheFolder() /
 // thread in a later frame.
 void BundleDownload::LookInCache() {
   auto look = std::make_shared<CacheLook>();
+  m_look = look;
   const bool named = IsContentHash(m_hash);  // else the hash must not become a path
   Internal::AssetStore::Current().ReadOffMainThread(
       [look, named, path = CachePath(), name = m_bundleName] {
         std::error_code ignored;
-        if (!named || !std::filesystem::is_regular_file(path, ignored)) return;
-        look->present = true;
-        look->reader = AssetBundle::OpenFile(path, name);
+        if (named && std::filesystem::is_regular_file(path, ignored)) {
+          look->present = true;
+          look->reader = AssetBundle::OpenFile(path, name);
+        }
+        look->ReadWanted();
       },
       [weak = m_self, look] {
         if (const auto self = weak.lock()) self->OnLookedInCache(*look);
       });
 }
 
+void BundleDownload::ReadAhead(std::string assetName, AssetType type) {
+  if (!m_look) return;
+  const std::lock_guard lock(m_look->mutex);
+  if (!m_look->wantedTaken) m_look->wanted.emplace_back(std::move(assetName), type);
+}
+
 void BundleDownload::OnLookedInCache(CacheLook& look) {
+  m_look.reset();
   if (!IsContentHash(m_hash)) return Fail("bundle \"" + m_bundleName + "\": \"" + m_hash + "\" is not a content hash (32 hexadecimal digits)");
   if (!look.present) return Download();
   // A cached copy was checked against its hash when it was stored, and written atomically, so it
@@ -92,6 +128,7 @@ void BundleDownload::OnLookedInCache(CacheLook& look) {
       look.reader ? AssetBundle::Register(std::move(look.reader).Value(), m_bundleName) : Result<AssetBundle*>(Failure(look.reader.Error()));
   if (cached) {
     m_cameFromCache = true;
+    cached.Value()->KeepReadAhead(std::move(look.payloads));
     return Finish(cached.Value());
   }
   Log::Warning("bundle \"" + m_bundleName + "\": the cached copy " + CachePath().string() + " cannot be read (" +

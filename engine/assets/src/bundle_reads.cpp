@@ -33,6 +33,7 @@ void BundleReads::Work() {
     if (m_stopping) return;
     Read read = std::move(m_pending.front());
     m_pending.pop_front();
+    m_reading = true;
     lock.unlock();
     try {
       read.read();
@@ -42,7 +43,14 @@ void BundleReads::Work() {
     read.read = nullptr;  // what it captured goes here, off the main thread
     lock.lock();
     m_finished.push_back(std::move(read));
+    m_reading = false;
+    if (m_pending.empty()) m_idle.notify_all();
   }
+}
+
+void BundleReads::WaitUntilIdle() {
+  std::unique_lock lock(m_mutex);
+  m_idle.wait(lock, [this] { return m_pending.empty() && !m_reading; });
 }
 
 void BundleReads::DeliverFinished() {

@@ -30,6 +30,8 @@ class BundleReads {
   // Runs the continuations of the reads finished so far. A read or continuation that threw is
   // logged, and the others still run.
   void DeliverFinished();
+  // Blocks until no read is pending or running (for tests that count frames).
+  void WaitUntilIdle();
 
  private:
   struct Read {
@@ -42,6 +44,8 @@ class BundleReads {
 
   std::mutex m_mutex;
   std::condition_variable m_wake;
+  std::condition_variable m_idle;
+  bool m_reading = false;
   std::deque<Read> m_pending;
   std::deque<Read> m_finished;
   bool m_stopping = false;

@@ -124,6 +124,8 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   std::string m_failedStepText;
   // Queued entries whose file has not arrived yet: interim saves write their previous local state.
   PendingFiles m_pendingFiles;
+  // The clearing of the staging folder at the end of the last check, which a download waits for.
+  std::future<void> m_stagingCleared;
 };
 
 }  // namespace Veltra

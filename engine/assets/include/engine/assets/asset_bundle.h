@@ -26,10 +26,19 @@ class BundleDownload;
 class BundleReader;
 struct BundleIndexEntry;
 
-// An asynchronous asset load: it is carried out at the start of a later frame, never inside the
-// call that asks for it, and completes then. An asset whose bytes are in a file is read on the
-// bundle-read worker and completes in the first frame that begins after the read; one already
-// loaded, or in a bundle held in memory, completes at the start of the next frame.
+// An asset's payload read along with its bundle, before anyone asked to load it.
+struct ReadAheadPayload {
+  std::string assetName;
+  AssetType type;
+  std::vector<uint8_t> bytes;
+};
+
+// An asynchronous asset load: it is carried out by the frame's asset loads, never inside the call
+// that asks for it, and completes then. An asset whose bytes are in a file is read on the
+// bundle-read worker and completes in the first frame that begins after the read; one whose bytes
+// are there (already loaded, in a bundle held in memory, or read ahead with its bundle) completes
+// at the next asset-load point: the start of the next frame, or the same point when asked from a
+// completion raised there (so a chain of loads whose bytes are there takes one frame).
 class AssetBundleRequest : public AsyncOperation {
  public:
   // The loaded asset once done; null before, when the asset was missing or of another type (an
@@ -58,6 +67,10 @@ class AssetBundle final : public Object {
   static AssetBundle* Find(std::string_view name);
   // Every loaded bundle, in load order.
   static std::vector<AssetBundle*> AllLoaded();
+  // Blocks until every bundle read asked for so far has finished on the bundle-read worker (its
+  // completion still waits for the frame's asset loads). For tests that count frames: what they
+  // count must not depend on how fast the worker runs.
+  static void WaitForReadsInFlight();
 
   const std::string& Name() const { return m_name; }
   // The names of the assets in the bundle, sorted, each once.
@@ -96,11 +109,14 @@ class AssetBundle final : public Object {
   // Whether the asset of `entry` as `type` is loaded and alive.
   bool IsLoaded(const BundleIndexEntry& entry, AssetType type) const;
   void LoadFromFileAsync(const std::shared_ptr<AssetBundleRequest>& request, const BundleIndexEntry& entry, AssetType type);
+  // Payloads read ahead with the bundle, used (and dropped) by the first load of each.
+  void KeepReadAhead(std::vector<ReadAheadPayload> payloads);
 
   std::string m_name;
   // Shared with the reads in flight on the bundle-read worker, which may outlive the bundle.
   std::shared_ptr<const BundleReader> m_reader;
   std::map<std::pair<std::string, AssetType>, Ref<Asset>> m_loaded;
+  std::map<std::pair<std::string, AssetType>, std::vector<uint8_t>> m_readAhead;
 };
 
 }  // namespace Engine

@@ -9,7 +9,9 @@
 // cache and loaded from there. A download whose bytes do not match stores nothing.
 //
 // The work runs in later frames, never inside Plain or Cached, and the operation completes then;
-// the cached copy is opened on the bundle-read worker, off the main thread.
+// the cached copy is opened on the bundle-read worker, off the main thread. ReadAhead names assets
+// whose payloads that same read takes along, so that loading them once the bundle is there needs
+// no read of its own and completes in the frame that asks.
 // Whoever starts a download keeps it: dropping the handle before it is done cancels it.
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <span>
 #include <string>
 
+#include "engine/assets/asset.h"
 #include "engine/core/async_operation.h"
 #include "engine/core/ref.h"
 #include "engine/core/result.h"
@@ -46,6 +49,9 @@ class BundleDownload : public AsyncOperation {
   AssetBundle* GetAssetBundle() const;
   // Done, and served from the cache without a request.
   bool CameFromCache() const { return m_cameFromCache; }
+  // Has the cache read of this download take the payload of `assetName` as `type` along, when the
+  // copy is in the cache and the read has not begun yet; otherwise does nothing.
+  void ReadAhead(std::string assetName, AssetType type);
 
  private:
   struct Work;
@@ -73,6 +79,7 @@ class BundleDownload : public AsyncOperation {
   bool m_cameFromCache = false;
   std::weak_ptr<BundleDownload> m_self;
   std::unique_ptr<Work> m_work;
+  std::shared_ptr<CacheLook> m_look;  // while the cache read is under way
 };
 
 }  // namespace Engine
