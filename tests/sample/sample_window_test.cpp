@@ -1,14 +1,19 @@
 // The sample game in a window under Xvfb, as a device shows it: the package's start scene starts
 // the shell with every sample bundle inside the package, and the sample hot-fix script shows its
 // main panel (compared with a reference image). Its Popup button, clicked through SDL's event
-// queue, opens the popup (compared too), and the popup's Close button closes it again.
+// queue, opens the popup (compared too), and the popup's Close button closes it again; its Level
+// button enters the level, whose first frame (the path held where it starts) is compared too.
 #include <filesystem>
 #include <optional>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.h"
+#include "gameplay/sprite_animators.h"
+#include "gameplay/terrain_component.h"
+#include "engine/physics2d/registry.h"
 #include "engine/present/window_presenter.h"
+#include "engine/render/registry.h"
 #include "engine/serialize/scene_document.h"
 #include "engine/ui/rect_transform.h"
 #include "scripthost_test_support.h"
@@ -41,6 +46,9 @@ class SampleGameWindowTest : public ScriptHostTest {
     ScriptHostTest::SetUp();
     if (!SharedDisplay().Started()) GTEST_SKIP() << "no Xvfb to open windows on";
     ShipSampleBundlesInside();
+    // The level's world: sprites, its camera and labels, and its physics.
+    Engine::RegisterRenderComponents();
+    Engine::RegisterPhysics2DComponents();
     Engine::WindowPresenterOptions options;
     options.scale = kScale;
     options.softwareRenderer = true;
@@ -113,6 +121,25 @@ TEST_F(SampleGameWindowTest, ClickingPopupInTheWindowOpensThePopupAndItsCloseBut
   player->Step(kFrames.deltaSeconds);  // destroyed objects are released at the frame's end
   EXPECT_EQ(PopupCard(), nullptr);
   EXPECT_NE(Engine::SceneObject::Find("PopupButton"), nullptr);
+}
+
+TEST_F(SampleGameWindowTest, ClickingLevelInTheWindowEntersTheLevelWithItsHud) {
+  ASSERT_TRUE(MainPanelShown());
+  ClickOn("LevelButton", *presenter);
+  ASSERT_TRUE(StepUntil(*player, [&] { return Logged(log, "HotFix_Tarvik: level 3 entered"); }, kFrames, "the level"))
+      << LogText();
+  // The path and the hero's walk held where they are, so that the picture does not depend on how
+  // many frames the atlases take.
+  Engine::SceneObject* map = Engine::SceneObject::Find("Forest01");
+  auto* terrain = map ? map->GetComponent<TerrainComponent>() : nullptr;
+  ASSERT_NE(terrain, nullptr) << LogText();
+  terrain->PathPause();
+  Engine::SceneObject* hero = Engine::SceneObject::Find("Hero");
+  auto* walk = hero ? hero->GetComponent<SpriteAnimation>() : nullptr;
+  ASSERT_NE(walk, nullptr);
+  walk->Stop(0);
+  ASSERT_TRUE(AtlasesArrived());
+  EXPECT_TRUE(Screenshot("sample_level.png"));
 }
 
 }  // namespace
