@@ -190,7 +190,7 @@ TEST_F(UiEventsTest, DragsReachTheScriptAndAClickOutsideADragToo) {
 constexpr std::string_view kPanel = R"({ "name": "Panel",
   "components": [ { "type": "UIOutlet", "fields": { "OutletInfos": [
     { "Name": "Title", "ComponentType": "Text", "Object": "Body/Title" },
-    { "Name": "Close", "ComponentType": "GameObject", "Object": "Close" },
+    { "Name": "Close", "ComponentType": "SceneObject", "Object": "Close" },
     { "Name": "Lost", "Object": "Body/Gone" } ] } } ],
   "children": [
     { "name": "Body", "children": [ { "name": "Title", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] } ] },
@@ -206,13 +206,13 @@ TEST_F(UiEventsTest, OutletsOfATemplateAreReadByName) {
   }
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(Call(kTests, "Outlets", ScriptOf(panel)).As<std::string>(),
-            "Title=Text:Text on Title, Close=GameObject:Close, Lost=:none");
+            "Title=Text:Text on Title, Close=SceneObject:Close, Lost=:none");
   EXPECT_EQ(Call(kTests, "CopiedOutletsPointIntoTheCopy", ScriptOf(panel)).As<std::string>(),
             "title in copy True, close in copy True, count 3");
 
   SceneObject::Destroy(panel->FindDescendant("Close"));
   EXPECT_EQ(Call(kTests, "Outlets", ScriptOf(panel)).As<std::string>(),
-            "Title=Text:Text on Title, Close=GameObject:none, Lost=:none");
+            "Title=Text:Text on Title, Close=SceneObject:none, Lost=:none");
 }
 
 TEST_F(UiEventsTest, VisibilityAndLayersChangeOnTheEngineSide) {

@@ -61,7 +61,7 @@ TEST_F(ModelOutletTest, ARepeatedNameFailsTheFirstUseAndLeavesThePartialDictiona
 constexpr std::string_view kOutletPanel = R"({ "name": "Panel",
   "components": [ { "type": "UIOutlet", "fields": { "OutletInfos": [
     { "Name": "Title", "ComponentType": "Text", "Object": "Body/Title" },
-    { "Name": "Close", "ComponentType": "GameObject", "Object": "Close" },
+    { "Name": "Close", "ComponentType": "SceneObject", "Object": "Close" },
     { "Name": "Lost", "Object": "Body/Gone" },
     { "Name": "Empty", "Object": null } ] } } ],
   "children": [

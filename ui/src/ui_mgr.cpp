@@ -176,7 +176,7 @@ namespace {
 // One record of an outlet table in a document:
 //   { "Name": "Title", "ComponentType": "Text", "Object": "Body/Title" }
 // The reference goes to the component of the registered type ComponentType names on the object at
-// the path, or, when ComponentType is "GameObject" or left out, to that object itself.
+// the path, or, when ComponentType is "SceneObject" or left out, to that object itself.
 bool ReadText(const nlohmann::json& record, const char* key, std::string& text) {
   const auto value = record.find(key);
   if (value == record.end()) return true;
@@ -191,7 +191,7 @@ bool ReadOutletInfo(const nlohmann::json& record, UIOutlet::OutletInfo& info, En
   }
   const std::string& componentType = info.ComponentType;
   const nlohmann::json path = record.value("Object", nlohmann::json());
-  if (componentType.empty() || componentType == "GameObject") {
+  if (componentType.empty() || componentType == "SceneObject") {
     return links.LinkWith(path, [&info](Engine::SceneObject& target) {
       info.Object = &target;
       return true;
